@@ -1,0 +1,120 @@
+// The variant value type: every value a script computes with.
+//
+// A Variant holds one kind of value (see VarKind). Numbers live inline and
+// never allocate; strings, wide strings and arrays are shared, immutable,
+// reference-counted buffers, so copying a variant is cheap. The reference
+// count is not atomic: the system runs on one thread.
+//
+// The rules of the operators, comparisons and conversions are in
+// variant_ops.h; this file holds the type, its constructors and accessors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lv {
+
+enum class VarKind : uint8_t {
+  Empty,       // unassigned
+  Null,        // no value
+  Boolean,     // True is -1 in arithmetic
+  Int8,        // signed 8-bit
+  UInt8,       // unsigned 8-bit
+  Int16,       // signed 16-bit
+  UInt16,      // unsigned 16-bit
+  Int32,       // signed 32-bit
+  UInt32,      // unsigned 32-bit
+  Int64,       // signed 64-bit
+  Single,      // 32-bit float
+  Double,      // 64-bit float
+  Currency,    // 64-bit fixed point, four decimals (value * 10000)
+  Date,        // day count since 1899-12-30 as a double; fraction = time
+  String,      // code page 950 bytes
+  WideString,  // UTF-16
+  Array,       // one-dimensional array of variants with a lower bound
+  Ref,         // reference to another variant's storage (by-reference item)
+};
+
+// The classic type name of a kind, used in the value library's messages:
+// "Empty", "Null", "Boolean", "ShortInt", "Byte", "Smallint", "Word",
+// "Integer", "LongWord", "Int64", "Single", "Double", "Currency", "Date",
+// "String", "OleStr", "Array", "Variant".
+const char* VarKindName(VarKind k);
+
+class Variant {
+ public:
+  // Construction. The plain constructors cover the common kinds; the
+  // named factories the rest.
+  Variant() noexcept : kind_(VarKind::Empty), i_(0) {}
+  Variant(bool b) noexcept : kind_(VarKind::Boolean), i_(b ? 1 : 0) {}
+  Variant(int32_t v) noexcept : kind_(VarKind::Int32), i_(v) {}
+  Variant(int64_t v) noexcept : kind_(VarKind::Int64), i_(v) {}
+  Variant(double v) noexcept : kind_(VarKind::Double), d_(v) {}
+  Variant(const char* s) = delete;  // say FromString or FromWide
+  static Variant Null() noexcept;
+  static Variant Empty() noexcept { return Variant(); }
+  static Variant Int8(int8_t v) noexcept;
+  static Variant UInt8(uint8_t v) noexcept;
+  static Variant Int16(int16_t v) noexcept;
+  static Variant UInt16(uint16_t v) noexcept;
+  static Variant UInt32(uint32_t v) noexcept;
+  static Variant Single(float v) noexcept;
+  static Variant Currency(int64_t scaled) noexcept;  // value * 10000
+  static Variant Date(double days) noexcept;
+  static Variant FromString(std::string cp950);
+  static Variant FromWide(std::u16string utf16);
+  static Variant FromArray(std::vector<Variant> elems, int32_t low = 0);
+  static Variant RefTo(Variant* target) noexcept;  // not owned
+
+  Variant(const Variant& o) noexcept;
+  Variant(Variant&& o) noexcept;
+  Variant& operator=(const Variant& o) noexcept;
+  Variant& operator=(Variant&& o) noexcept;
+  ~Variant();
+
+  VarKind Kind() const noexcept { return kind_; }
+  bool IsEmpty() const noexcept { return kind_ == VarKind::Empty; }
+  bool IsNull() const noexcept { return kind_ == VarKind::Null; }
+  bool IsStringKind() const noexcept {
+    return kind_ == VarKind::String || kind_ == VarKind::WideString;
+  }
+  bool IsArray() const noexcept { return kind_ == VarKind::Array; }
+  bool IsRef() const noexcept { return kind_ == VarKind::Ref; }
+
+  // Raw access; each requires the matching kind (checked in debug builds).
+  bool RawBool() const noexcept { return i_ != 0; }
+  int64_t RawInt() const noexcept { return i_; }        // every integer kind
+  uint64_t RawUInt() const noexcept { return (uint64_t)i_; }
+  double RawDouble() const noexcept { return d_; }      // Double and Date
+  float RawSingle() const noexcept { return (float)d_; }
+  int64_t RawCurrency() const noexcept { return i_; }   // scaled by 10000
+  const std::string& RawString() const noexcept;        // String
+  const std::u16string& RawWide() const noexcept;       // WideString
+  int32_t ArrayLow() const noexcept;                    // Array
+  const std::vector<Variant>& ArrayElems() const noexcept;  // Array
+  Variant* RefTarget() const noexcept { return ref_; }  // Ref
+
+  // Follows a Ref to the variant it refers to (itself otherwise).
+  const Variant& Deref() const noexcept { return kind_ == VarKind::Ref ? *ref_ : *this; }
+  Variant& Deref() noexcept { return kind_ == VarKind::Ref ? *ref_ : *this; }
+
+ private:
+  struct Rep;  // shared buffer of strings and arrays
+  void Release() noexcept;
+  void Retain() const noexcept;
+  bool HasRep() const noexcept {
+    return kind_ == VarKind::String || kind_ == VarKind::WideString || kind_ == VarKind::Array;
+  }
+
+  VarKind kind_;  // which member of the union is live
+  union {
+    int64_t i_;    // Boolean (0/1), integer kinds, Currency (scaled)
+    double d_;     // Single, Double, Date
+    Rep* rep_;     // String, WideString, Array
+    Variant* ref_; // Ref
+  };
+};
+
+}  // namespace lv

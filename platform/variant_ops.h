@@ -1,0 +1,51 @@
+// The value library's rules: conversions, the text form, the operators, the
+// comparison and the normalisation applied when a value is stored.
+//
+// Operator domains follow the class of each operand: E (Empty), N (Null),
+// I (8/16/32-bit signed and unsigned 8-bit), L (64-bit and unsigned 16/32-bit),
+// R (Single, Double), C (Currency), D (Date), S (String, WideString),
+// B (Boolean). Errors are EVariantError / EConvertError / EDivByZero with the
+// classic messages:
+//   "Could not convert variant of type (%s) into type (%s)"
+//   "Invalid variant operation"
+//   "Division by zero"
+//   "Overflow while converting variant of type (%s) into type (%s)"
+// Every function here follows a Ref first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/variant.h"
+
+namespace lv {
+
+// ---- conversions ----
+double VarToDouble(const Variant& v);     // Boolean True = -1; text is read as a number
+int32_t VarToInt32(const Variant& v);     // doubles round half to even; range-checked
+int64_t VarToInt64(const Variant& v);
+bool VarToBool(const Variant& v);         // numbers: non-zero; Empty: false; text "True"/"False" or a number
+int64_t VarToCurrency(const Variant& v);  // scaled by 10000, rounding half to even
+double VarToDate(const Variant& v);
+std::string VarToText(const Variant& v);       // code page 950 text form; Null/Empty give ""
+std::u16string VarToWide(const Variant& v);    // UTF-16 text form
+// Changes the kind, as the value library would for an explicit cast.
+Variant VarAsType(const Variant& v, VarKind kind);
+
+// ---- operators ----
+enum class VarOp : uint8_t { Add, Sub, Mul, Div, IntDiv, Mod, And, Or, Xor, Shl, Shr };
+Variant VarBinaryOp(VarOp op, const Variant& left, const Variant& right);
+Variant VarNegate(const Variant& v);  // text is read as a double first
+Variant VarNot(const Variant& v);     // logical for Boolean, bitwise for integers
+
+// ---- comparison ----
+// <0, 0, >0. Null equals only Null and is less than every other value.
+int VarCompare(const Variant& left, const Variant& right);
+
+// ---- storing ----
+// The form a value takes when stored into a variable: Int64 -> Int32 when it
+// fits else Double; Int8/UInt8/Int16/UInt16 -> Int32; UInt32 -> Int32 or
+// Double; String -> WideString; every other kind unchanged.
+Variant VarStore(const Variant& v);
+
+}  // namespace lv
