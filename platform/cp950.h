@@ -26,6 +26,9 @@ std::string LowerCase(std::string_view s);
 // <0, 0, >0 in byte order of the folded texts.
 int CompareText(std::string_view a, std::string_view b);
 bool SameText(std::string_view a, std::string_view b);
+// True when `s` begins with `prefix`, ASCII letters folded, and the prefix
+// ends at a character boundary of `s`. An empty prefix begins every text.
+bool StartsText(std::string_view prefix, std::string_view s);
 
 // 1-based byte position of the first occurrence of `sub` in `s` that starts
 // at a character boundary (never on the second byte of a double-byte

@@ -17,7 +17,10 @@ struct ClockTime {
 };
 
 // Decoding first rounds the value to whole milliseconds, so a value less
-// than half a millisecond before midnight belongs to the next day.
+// than half a millisecond before midnight belongs to the next day. A value
+// whose date lies outside 0001-01-01 .. 9999-12-31, and a value that is no
+// number, have no calendar form: EConvertError (DecodeTime only refuses
+// NaN, the infinities and magnitudes beyond 1e15 days).
 CalendarDate DecodeDate(double dt);
 ClockTime DecodeTime(double dt);
 // Day count of a calendar date (time 0). Throws EConvertError for a date
@@ -25,6 +28,8 @@ ClockTime DecodeTime(double dt);
 double EncodeDate(int year, int month, int day);
 double EncodeTime(int hour, int minute, int second, int millisecond);
 
+// The week parts and the text form decode the date first and fail as
+// DecodeDate does.
 // 1 = Sunday .. 7 = Saturday.
 int DayOfWeek(double dt);
 // ISO 8601 week of the year, 1..53.

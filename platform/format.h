@@ -6,8 +6,23 @@
 // follow the classic Pascal format routine in the system's locale: "%e" and
 // "%g" default to 15 significant digits ("1.23450000000000E+003",
 // "0.333333333333333"), "%n" of 1234.5 is "1,234.50", "%m" of -1234.5 is
-// "-$1,234.50", "%x" of 255 is "FF". Errors (EFormatError), %s being the
-// whole format text:
+// "-$1,234.50", "%x" of 255 is "FF".
+//
+// Details of the types:
+//   d u x   "%u" and "%x" take a negative value that fits 32 bits as its
+//           32-bit two's complement, a smaller one as 64-bit.
+//   e f g   doubles are written from 15 significant digits (more when "%e"
+//   n m     or "%g" ask for more, at most 18); the written digits round
+//           halves away from zero ("%f" of 2.675 is "2.68"); a value that
+//           rounds to zero has no sign; "%f" and "%n" of a value with more
+//           than 15 integer digits give the "%e" form; NaN and the
+//           infinities are "NAN", "INF", "-INF".
+//   s       precision counts bytes and never ends inside a double-byte
+//           character.
+// A width or precision above 65536 is refused as invalid; a negative one
+// taken from "*" counts as none.
+//
+// Errors (EFormatError), %s being the whole format text:
 //   "Format '%s' invalid or incompatible with argument"
 //   "No argument for format '%s'"
 #pragma once

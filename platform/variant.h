@@ -68,11 +68,32 @@ class Variant {
   static Variant FromArray(std::vector<Variant> elems, int32_t low = 0);
   static Variant RefTo(Variant* target) noexcept;  // not owned
 
-  Variant(const Variant& o) noexcept;
-  Variant(Variant&& o) noexcept;
-  Variant& operator=(const Variant& o) noexcept;
-  Variant& operator=(Variant&& o) noexcept;
-  ~Variant();
+  // Copying a buffered kind adds one to the buffer's count; the union is
+  // copied as its widest member (i_ shares storage with d_, rep_, ref_).
+  // Inline: numbers pass through here on every operation.
+  Variant(const Variant& o) noexcept : kind_(o.kind_), i_(o.i_) { Retain(); }
+  Variant(Variant&& o) noexcept : kind_(o.kind_), i_(o.i_) {
+    o.kind_ = VarKind::Empty;
+    o.i_ = 0;
+  }
+  Variant& operator=(const Variant& o) noexcept {
+    o.Retain();  // first, so that assigning a variant to itself keeps the buffer
+    Release();
+    kind_ = o.kind_;
+    i_ = o.i_;
+    return *this;
+  }
+  Variant& operator=(Variant&& o) noexcept {
+    if (this != &o) {
+      Release();
+      kind_ = o.kind_;
+      i_ = o.i_;
+      o.kind_ = VarKind::Empty;
+      o.i_ = 0;
+    }
+    return *this;
+  }
+  ~Variant() { Release(); }
 
   VarKind Kind() const noexcept { return kind_; }
   bool IsEmpty() const noexcept { return kind_ == VarKind::Empty; }
@@ -85,35 +106,47 @@ class Variant {
 
   // Raw access; each requires the matching kind (checked in debug builds).
   bool RawBool() const noexcept { return i_ != 0; }
-  int64_t RawInt() const noexcept { return i_; }        // every integer kind
+  int64_t RawInt() const noexcept { return i_; }  // every integer kind
   uint64_t RawUInt() const noexcept { return (uint64_t)i_; }
-  double RawDouble() const noexcept { return d_; }      // Double and Date
+  double RawDouble() const noexcept { return d_; }  // Double and Date
   float RawSingle() const noexcept { return (float)d_; }
-  int64_t RawCurrency() const noexcept { return i_; }   // scaled by 10000
-  const std::string& RawString() const noexcept;        // String
-  const std::u16string& RawWide() const noexcept;       // WideString
-  int32_t ArrayLow() const noexcept;                    // Array
+  int64_t RawCurrency() const noexcept { return i_; }       // scaled by 10000
+  const std::string& RawString() const noexcept;            // String
+  const std::u16string& RawWide() const noexcept;           // WideString
+  int32_t ArrayLow() const noexcept;                        // Array
   const std::vector<Variant>& ArrayElems() const noexcept;  // Array
-  Variant* RefTarget() const noexcept { return ref_; }  // Ref
+  Variant* RefTarget() const noexcept { return ref_; }      // Ref
 
   // Follows a Ref to the variant it refers to (itself otherwise).
   const Variant& Deref() const noexcept { return kind_ == VarKind::Ref ? *ref_ : *this; }
   Variant& Deref() noexcept { return kind_ == VarKind::Ref ? *ref_ : *this; }
 
  private:
-  struct Rep;  // shared buffer of strings and arrays
-  void Release() noexcept;
-  void Retain() const noexcept;
+  // Shared buffers of the three kinds that own memory; each starts with the
+  // reference count of Rep and is freed when the last variant lets go.
+  struct Rep {
+    uint32_t refs = 1;  // variants sharing this buffer
+  };
+  struct StringRep;  // String: code page 950 bytes
+  struct WideRep;    // WideString: UTF-16 units
+  struct ArrayRep;   // Array: the elements and the lower bound
+  void Retain() const noexcept {
+    if (HasRep()) ++rep_->refs;
+  }
+  void Release() noexcept {
+    if (HasRep() && --rep_->refs == 0) Free();
+  }
+  void Free() noexcept;  // deletes the buffer whose count reached zero
   bool HasRep() const noexcept {
     return kind_ == VarKind::String || kind_ == VarKind::WideString || kind_ == VarKind::Array;
   }
 
   VarKind kind_;  // which member of the union is live
   union {
-    int64_t i_;    // Boolean (0/1), integer kinds, Currency (scaled)
-    double d_;     // Single, Double, Date
-    Rep* rep_;     // String, WideString, Array
-    Variant* ref_; // Ref
+    int64_t i_;     // Boolean (0/1), integer kinds, Currency (scaled)
+    double d_;      // Single, Double, Date
+    Rep* rep_;      // String, WideString, Array
+    Variant* ref_;  // Ref
   };
 };
 

@@ -21,19 +21,30 @@
 namespace lv {
 
 // ---- conversions ----
-double VarToDouble(const Variant& v);     // Boolean True = -1; text is read as a number
-int32_t VarToInt32(const Variant& v);     // doubles round half to even; range-checked
+// Empty gives 0 / False / ""; Null and arrays cannot convert ("Could not
+// convert variant of type (Null) into type (Integer)"); text is read as a
+// decimal number (sign, fraction, exponent, blanks around, "." always) or
+// "$" and hexadecimal digits; text that is no number is the same
+// conversion error naming String (OleStr for wide text). A value beyond
+// the target's range is "Overflow while converting variant of type (%s)
+// into type (%s)", also for text ("99999999999" to Integer).
+double VarToDouble(const Variant& v);  // Boolean True = -1; text is read as a number
+int32_t VarToInt32(const Variant& v);  // doubles round half to even; range-checked
 int64_t VarToInt64(const Variant& v);
-bool VarToBool(const Variant& v);         // numbers: non-zero; Empty: false; text "True"/"False" or a number
-int64_t VarToCurrency(const Variant& v);  // scaled by 10000, rounding half to even
-double VarToDate(const Variant& v);
-std::string VarToText(const Variant& v);       // code page 950 text form; Null/Empty give ""
-std::u16string VarToWide(const Variant& v);    // UTF-16 text form
+// Numbers: non-zero is true; Empty: false; text "True"/"False" or a number.
+bool VarToBool(const Variant& v);
+int64_t VarToCurrency(const Variant& v);     // scaled by 10000, rounding half to even
+double VarToDate(const Variant& v);          // text: a number, or "y/m/d[ h:n[:s]]", or "h:n[:s]"
+std::string VarToText(const Variant& v);     // code page 950 text form; Null/Empty give ""
+std::u16string VarToWide(const Variant& v);  // UTF-16 text form
 // Changes the kind, as the value library would for an explicit cast.
 Variant VarAsType(const Variant& v, VarKind kind);
 
 // ---- operators ----
 enum class VarOp : uint8_t { Add, Sub, Mul, Div, IntDiv, Mod, And, Or, Xor, Shl, Shr };
+// "+" with text on the left concatenates the text form of the right side
+// (wide when either side is wide). DIV / MOD by zero: EDivByZero. A
+// floating point result that is no number: EMathError.
 Variant VarBinaryOp(VarOp op, const Variant& left, const Variant& right);
 Variant VarNegate(const Variant& v);  // text is read as a double first
 Variant VarNot(const Variant& v);     // logical for Boolean, bitwise for integers

@@ -1,0 +1,117 @@
+// Code page 950 text services: casing, case-insensitive comparison and
+// search, all aware of double-byte characters.
+//
+// In this file: the ASCII letter folds, UpperCase/LowerCase, CompareText,
+// SameText and StartsText, then Pos. The conversions are in
+// cp950_convert.cpp.
+//
+// Only single-byte ASCII letters change case. A lead byte (0x81..0xFE) and
+// the byte after it form one character and are copied and compared as they
+// are, since that second byte may itself be an ASCII letter ("乙" is A4 41,
+// "兀" is A4 61).
+#include "platform/cp950.h"
+
+namespace lv::cp950 {
+
+namespace {
+
+inline unsigned char UpperAscii(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+inline unsigned char LowerAscii(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+// Copies `s` with `fold` applied to every single-byte character.
+template <unsigned char (*fold)(unsigned char)>
+std::string MapSingleBytes(std::string_view s) {
+  std::string out(s);
+  const size_t n = out.size();
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(out[i]);
+    if (IsLeadByte(c)) {
+      ++i;  // the second byte stays as it is
+      continue;
+    }
+    out[i] = static_cast<char>(fold(c));
+  }
+  return out;
+}
+
+// Compares the first `n` bytes of a and b as UpperCase would leave them.
+// While the folded texts agree the character boundaries of both agree too
+// (folding never makes or removes a lead byte), so one walk serves both.
+inline int CompareFolded(const unsigned char* a, const unsigned char* b, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    unsigned char ca = a[i], cb = b[i];
+    if (IsLeadByte(ca) || IsLeadByte(cb)) {
+      // A letter folds to another byte below 0x80, so comparing the raw
+      // bytes gives the same sign as comparing the folded ones.
+      if (ca != cb) return ca < cb ? -1 : 1;
+      ++i;
+      if (i < n) {
+        ca = a[i];
+        cb = b[i];
+        if (ca != cb) return ca < cb ? -1 : 1;
+        ++i;
+      }
+      continue;
+    }
+    ca = UpperAscii(ca);
+    cb = UpperAscii(cb);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    ++i;
+  }
+  return 0;
+}
+
+inline const unsigned char* Bytes(std::string_view s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+}  // namespace
+
+std::string UpperCase(std::string_view s) {
+  return MapSingleBytes<UpperAscii>(s);
+}
+
+std::string LowerCase(std::string_view s) {
+  return MapSingleBytes<LowerAscii>(s);
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  if (int c = CompareFolded(Bytes(a), Bytes(b), n)) return c;
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CompareFolded(Bytes(a), Bytes(b), a.size()) == 0;
+}
+
+bool StartsText(std::string_view prefix, std::string_view s) {
+  if (prefix.size() > s.size()) return false;
+  if (CompareFolded(Bytes(prefix), Bytes(s), prefix.size()) != 0) return false;
+  // The prefix must not end in the middle of one of s's characters.
+  size_t i = 0;
+  while (i < prefix.size()) i += IsLeadByte(Bytes(s)[i]) ? 2 : 1;
+  return i == prefix.size() || prefix.size() == s.size();
+}
+
+int Pos(std::string_view sub, std::string_view s, int from) {
+  if (sub.empty() || s.empty()) return 0;
+  if (from < 1) from = 1;
+  const size_t n = s.size();
+  const size_t m = sub.size();
+  size_t i = static_cast<size_t>(from - 1);
+  while (i < n && n - i >= m) {
+    if (s.compare(i, m, sub) == 0) return static_cast<int>(i + 1);
+    i += (IsLeadByte(Bytes(s)[i]) && i + 1 < n) ? 2 : 1;
+  }
+  return 0;
+}
+
+}  // namespace lv::cp950
