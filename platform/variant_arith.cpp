@@ -5,10 +5,12 @@
 // The domain of an operation comes from kDomain (variant_rules.h). Choices
 // where the rules leave room, each made as the classic value library does
 // or, where it would give a wrong result, soundly:
-// - "+" with a string (or wide string) on the left concatenates the text
-//   form of the right operand whatever its kind ("'a' + True" is "aTrue",
-//   "'a' + Null" is "a"); the result is wide when either side is wide, so
-//   no character is lost, and narrow when both are narrow.
+// - "+" concatenates only in domain S (two texts, or Empty and a text); a
+//   text with a number goes by the domain table ("'2' + 1" is 3.0). The
+//   evaluator's own rule that text on the left concatenates the text form of
+//   any right operand is the interpreter's, which turns the right operand
+//   into text before it calls here. The result is wide when either side is
+//   wide, so no character is lost, and narrow when both are narrow.
 // - I: "+", "-", "*" that overflow 32 bits are redone in doubles; the one
 //   DIV that overflows (-2147483648 DIV -1) yields the exact 64-bit value.
 // - L: "+", "-", "*" that overflow 64 bits are redone in doubles as in I,
@@ -248,7 +250,6 @@ bool FastDouble(const Variant& v, double& out) {
 
 // Kept out of line so that the fast path of VarBinaryOp stays small.
 [[gnu::noinline]] Variant SlowBinaryOp(VarOp op, const Variant& l, const Variant& r) {
-  if (op == VarOp::Add && l.IsStringKind()) return Concat(l, r);
   switch (DomainOf(l.Kind(), r.Kind())) {
     case VarClass::E:
       return Variant();

@@ -146,17 +146,14 @@ TEST(VariantOps, DomainS_ConcatenationAndNumbers) {
   RunCases({
       {"'a'+'b'", S("a"), VarOp::Add, S("b"), S("ab")},
       {"'1'+'2' concatenates", S("1"), VarOp::Add, S("2"), S("12")},
-      {"'a'+1", S("a"), VarOp::Add, I32(1), S("a1")},
-      {"'Total: '+55", S("Total: "), VarOp::Add, I64(55), S("Total: 55")},
-      {"'x'+1.5", S("x"), VarOp::Add, D(1.5), S("x1.5")},
-      {"'x'+cur", S("x"), VarOp::Add, Cur(2.5), S("x2.5")},
-      {"'a'+True", S("a"), VarOp::Add, kTrue, S("aTrue")},
-      {"'a'+Null", S("a"), VarOp::Add, kNull, S("a")},
+      {"'2.5'+cur is currency", S("2.5"), VarOp::Add, Cur(0.5), Cur(3)},
+      {"'2'+1 goes by the numbers", S("2"), VarOp::Add, I32(1), D(3)},
+      {"'a'+Null is Null", S("a"), VarOp::Add, kNull, kNull},
       {"Empty+'x' stays narrow", kEmpty, VarOp::Add, S("x"), S("x")},
       {"'x'+Empty", S("x"), VarOp::Add, kEmpty, S("x")},
       {"narrow+wide is wide", S("a"), VarOp::Add, W(u"\u4E2D"), W(u"a\u4E2D")},
       {"wide+narrow is wide", W(u"\u4E2D"), VarOp::Add, S("\xA4\xA4"), W(u"\u4E2D\u4E2D")},
-      {"wide+int", W(u"n="), VarOp::Add, I32(1), W(u"n=1")},
+      {"wide digits+int", W(u"4"), VarOp::Add, I32(1), D(5)},
       {"1+'2' is a double", I32(1), VarOp::Add, S("2"), D(3)},
       {"1+'$1F' reads hex", I32(1), VarOp::Add, S("$1F"), D(32)},
       {"'5'-'2' is a double", S("5"), VarOp::Sub, S("2"), D(3)},
@@ -247,8 +244,9 @@ TEST(VariantOps, Errors) {
        "Overflow while converting variant of type (Currency) into type (Currency)"},
       {"array+1", Variant::FromArray({I32(1)}), VarOp::Add, I32(1), "Invalid variant operation"},
       {"1*array", I32(1), VarOp::Mul, Variant::FromArray({I32(1)}), "Invalid variant operation"},
-      {"'a'+array", S("a"), VarOp::Add, Variant::FromArray({I32(1)}),
-       "Could not convert variant of type (Array) into type (String)"},
+      {"'a'+array", S("a"), VarOp::Add, Variant::FromArray({I32(1)}), "Invalid variant operation"},
+      {"'a'+1 reads the text as a number", S("a"), VarOp::Add, I32(1),
+       "Could not convert variant of type (String) into type (Double)"},
   };
   for (const ErrCase& c : variantErrors)
     EXPECT_TRUE(Throws<E>([&] { VarBinaryOp(c.op, c.left, c.right); }, c.msg)) << c.what;
@@ -281,7 +279,8 @@ TEST(VariantOps, FollowsRefs) {
   Variant x = I32(40);
   Variant s = S("n=");
   EXPECT_TRUE(Same(VarBinaryOp(VarOp::Add, Variant::RefTo(&x), I32(2)), I32(42)));
-  EXPECT_TRUE(Same(VarBinaryOp(VarOp::Add, Variant::RefTo(&s), Variant::RefTo(&x)), S("n=40")));
+  Variant t = S("2");
+  EXPECT_TRUE(Same(VarBinaryOp(VarOp::Add, Variant::RefTo(&s), Variant::RefTo(&t)), S("n=2")));
   EXPECT_TRUE(Same(VarNegate(Variant::RefTo(&x)), I32(-40)));
 }
 
