@@ -1,0 +1,190 @@
+// Routine calls of TgdInterpreter: built-in routines through their bound
+// entries, script routines by running their body on the same scanner.
+//
+// In this file, in order: DoFuncFactor (descriptor, argument list, call),
+// CallRoutine (the call itself, with the caller's state restored
+// afterwards), DoProcFactor, DoExprList with one argument (DoExprItem), and
+// DoObjectStmt.
+//
+// A call of a script routine is one level of native recursion
+// (DoFuncFactor -> CallRoutine -> DoCompoundStmt -> ...), so the depth of
+// such calls is counted and limited.
+#include <string>
+
+#include "engine/gdInterpreter.h"
+#include "engine/gdInternals.h"
+#include "engine/gdMessages.h"
+#include "platform/variant_ops.h"
+
+namespace {
+
+// Every error of argument `i` leaves the argument list wrapped.
+[[noreturn, gnu::cold, gnu::noinline]] void RethrowArgError(int32_t i, const lv::Exception& e) {
+  throw SyntaxError(FormatMessage(TMsgId::kArgError, i, e.Message()));
+}
+
+// The name of an argument of a routine that takes any number of them.
+std::string ArgName(int32_t i) { return "p" + std::to_string(i); }
+
+}  // namespace
+
+lv::Variant TgdInterpreter::DoFuncFactor(bool Execute, int kind, const std::string& name) {
+  // A call site nests its arguments' expressions: it counts as one more
+  // expression level.
+  if (++FExprDepth > kMaxExprDepth) RaiseGeneral(TMsgId::kExprTooDeep, kMaxExprDepth);
+  StringParser.NextToken();
+  // The identifier as written ends where the scanner stands; it is copied
+  // out of the text only for a message.
+  const TWrittenName written{StringParser.CurrPos(),
+                             static_cast<int32_t>(StringParser.TokenStr().size())};
+  const TProcList& list = (kind == idFunction || kind == idProcedure) ? FuncList : DefineFuncList;
+  TProcObj* proc = list.FindProc(name);
+  if (!proc) RaiseNamed(TMsgId::kNoRoutine, written, false);
+
+  // A fresh argument list from the routine's template; it is released when
+  // the call ends, normally or with an error.
+  TCommandList args;
+  CopyParamList(*proc->ParamStruct, args);
+  if (proc->ParamCount != 0) {
+    if (!IsSymbol("(")) RaiseNamed(TMsgId::kCallNoLeftParen, written, true);
+    DoExprList(args, Execute, proc->ParamCount);
+    if (!IsSymbol(")")) RaiseNamed(TMsgId::kCallNoRightParen, written, true);
+  }
+  --FExprDepth;
+  if (!Execute) return lv::Variant::Null();
+  if (kind == idFunction || kind == idProcedure) return CallBuiltin(*proc, kind, args, written);
+  return CallScriptRoutine(*proc, kind, args);
+}
+
+void TgdInterpreter::RaiseNamed(TMsgId id, TWrittenName written, bool syntax) const {
+  const std::string& text = StringParser.JoinedText();
+  const int32_t start = written.end - written.length - 1;  // 0-based
+  std::string name;
+  if (start >= 0 && written.end - 1 <= static_cast<int32_t>(text.size()))
+    name = text.substr(start, written.length);
+  if (syntax) RaiseSyntax(id, name);
+  RaiseGeneral(id, name);
+}
+
+namespace {
+
+// The caller's locals and section, put back whether the routine ends
+// normally or with an error.
+class TCallerState {
+ public:
+  TCallerState(TCommandList*& locals, TScriptSection& section)
+      : locals_(locals), section_(section), savedLocals_(locals), savedSection_(section) {}
+  ~TCallerState() {
+    locals_ = savedLocals_;
+    section_ = savedSection_;
+  }
+
+ private:
+  TCommandList*& locals_;
+  TScriptSection& section_;
+  TCommandList* savedLocals_;
+  TScriptSection savedSection_;
+};
+
+}  // namespace
+
+lv::Variant TgdInterpreter::CallBuiltin(TProcObj& proc, int kind, TCommandList& args,
+                                        TWrittenName written) {
+  // A descriptor without the entry its row's kind calls for cannot be
+  // called (a library that registered it under the other kind).
+  if ((kind == idFunction && !proc.FuncAddr) || (kind == idProcedure && !proc.ProcAddr))
+    RaiseNamed(TMsgId::kNoRoutine, written, false);
+  const TCallerState caller(LocalVariables, FCurrSection);
+  LocalVariables = &args;
+  FCurrSection = inProc;
+  if (kind == idFunction) return proc.FuncAddr(args);
+  proc.ProcAddr(args);
+  return lv::Variant();
+}
+
+lv::Variant TgdInterpreter::CallScriptRoutine(TProcObj& proc, int kind, TCommandList& args) {
+  if (++FCallDepth > kMaxCallDepth) RaiseGeneral(TMsgId::kCallTooDeep, kMaxCallDepth);
+  const TCallerState caller(LocalVariables, FCurrSection);
+  LocalVariables = &args;
+  FCurrSection = inProc;
+  // A function's value is the item "result" appended after the parameters
+  // and locals; auto-created locals may follow it.
+  const int resultAt = kind == idDefineFunc ? AddResultItem(args) : -1;
+  // Run the body, then come back to the call site. After an error the
+  // scanner stays where the error arose inside the body.
+  const int32_t returnPos = StringParser.CurrPos();
+  StringParser.SetCurrPos(proc.ProcPos);
+  DoCompoundStmt(true);
+  StringParser.SetCurrPos(returnPos);
+  --FCallDepth;
+  if (resultAt < 0) return lv::Variant();
+  return args.GetItem(resultAt)->Value;
+}
+
+int TgdInterpreter::AddResultItem(TCommandList& args) {
+  args.add(0, std::string(kResultName), lv::Variant());
+  return args.GetCount() - 1;
+}
+
+void TgdInterpreter::DoProcFactor(bool Execute, int kind, const std::string& name) {
+  DoFuncFactor(Execute, kind, name);
+}
+
+void TgdInterpreter::DoExprList(TCommandList& args, bool Execute, int32_t paramCount) {
+  for (int32_t i = 1;; ++i) {
+    try {
+      DoExprItem(args, Execute, paramCount, i);
+    } catch (const lv::Exception& e) {
+      RethrowArgError(i, e);
+    }
+    if (StringParser.PreviewNextToken() != tkSymbol || StringParser.TokenStr() != ",") {
+      if (paramCount != -1 && i < paramCount) RaiseSyntax(TMsgId::kTooFewArgs, paramCount);
+      return;
+    }
+    StringParser.NextToken();
+  }
+}
+
+void TgdInterpreter::DoExprItem(TCommandList& args, bool Execute, int32_t paramCount,
+                                int32_t i) {
+  TCommandItem* item = ArgumentSlot(args, paramCount, i);
+  if (item->Code == 1) {
+    BindVarArgument(*item);
+    return;
+  }
+  const lv::Variant value = DoExpression(Execute);
+  if (Execute) StoreArgument(*item, value);
+}
+
+TCommandItem* TgdInterpreter::ArgumentSlot(TCommandList& args, int32_t paramCount, int32_t i) {
+  if (paramCount == -1) {
+    // Any number of arguments: each gets an item of its own, p1, p2, ...
+    args.add(0, ArgName(i), lv::Variant());
+    return args.GetItem(args.GetCount() - 1);
+  }
+  if (i > paramCount) RaiseGeneral(TMsgId::kTooManyArgs, paramCount);
+  if (TCommandItem* item = args.GetItem(i - 1)) return item;
+  // A template shorter than its count (a library's slip): the argument gets
+  // a value slot of its own rather than nowhere to go.
+  args.add(0, ArgName(i), lv::Variant());
+  return args.GetItem(args.GetCount() - 1);
+}
+
+void TgdInterpreter::StoreArgument(TCommandItem& item, const lv::Variant& value) {
+  item.Value = lv::VarStore(value);
+}
+
+// A var parameter: the plain name of a global variable, bound by reference
+// (also while only parsing).
+void TgdInterpreter::BindVarArgument(TCommandItem& item) {
+  if (StringParser.NextToken() != tkIdent)
+    RaiseSyntax(TMsgId::kVarArgNotIdent, StringParser.TokenStr());
+  std::string& name = FName;
+  name = StringParser.TokenStr();
+  const int kind = AnalysisIdent(name, FAutoCreateVariabe);
+  lv::Variant* cell = kind == idVariable ? FVariables.VarObjs(name) : nullptr;
+  if (!cell) RaiseSyntax(TMsgId::kVarArgNotVariable, StringParser.TokenStr());
+  item.Value = lv::Variant::RefTo(cell);
+}
+
+lv::Variant TgdInterpreter::DoObjectStmt(bool) { return lv::Variant(); }

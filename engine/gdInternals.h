@@ -1,0 +1,50 @@
+// What the engine's source files share besides the chief header: the
+// columns of the identifier table, fixed names, and small helpers on values
+// and argument lists.
+//
+// In this file: the identifier-table columns, the fixed names, the local
+// item cell, the parameter template copy.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/variant.h"
+#include "platform/variant_ops.h"
+#include "runtime/gdVarStructs.h"
+
+// Columns of the identifier table, in the order the constructor adds them
+// (a table loaded from a file must have the same fields).
+constexpr int kIdentAliasField = 0;
+constexpr int kIdentTypeField = 1;
+constexpr int kIdentKeyField = 2;
+constexpr int kIdentCommentField = 3;
+// Longest alias and key a row holds, and longest comment, in bytes.
+constexpr int kIdentNameSize = 80;
+constexpr int kIdentCommentSize = 500;
+
+// The key of the variable that holds a script's value and, as a local, a
+// script function's return value.
+inline constexpr std::string_view kResultName = "result";
+
+// The comment that marks the rows a run adds on the script's behalf.
+inline const std::string& ScriptDefineMark() {
+  static const std::string mark = "ScriptDefine";
+  return mark;
+}
+
+// The value cell a local item stands for: its own Value, or for a
+// by-reference parameter (Code 1) the global variable it refers to.
+inline lv::Variant& LocalItemCell(TCommandItem& item) {
+  return item.Code == 1 ? item.Value.Deref() : item.Value;
+}
+
+// Fills `to` with the items of a parameter template: the same codes and
+// names in the same order, values normalised as stored values are. (The
+// same result as assigning the template's packed Data, without packing.)
+inline void CopyParamList(const TCommandList& from, TCommandList& to) {
+  for (int i = 0; i < from.GetCount(); ++i) {
+    const TCommandItem* item = from.GetItem(i);
+    to.add(item->Code, item->Msg, lv::VarStore(item->Value));
+  }
+}

@@ -1,0 +1,343 @@
+// Unit gdInterpreter, the chief header: the script engine as one component.
+//
+// TgdInterpreter interprets a script straight from its token stream in one
+// recursive-descent pass, without a syntax tree. Every parsing routine takes
+// an execute flag: on, it reads its construct and carries it out; off, it
+// reads exactly the same tokens and raises the same grammar errors, but
+// assigns nothing, calls nothing and yields Null. Loops repeat by moving the
+// scanner back to a remembered position.
+//
+// In this file, in order: TIdentKind and its names, TScriptSection,
+// SyntaxError, TObjVariable, and the interpreter class. The scanner is in
+// gdStringParser.h, the routine descriptor in gdProcObj.h.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/gdProcObj.h"
+#include "engine/gdStringParser.h"
+#include "platform/component.h"
+#include "platform/exception.h"
+#include "platform/stringlist.h"
+#include "platform/table.h"
+#include "platform/variant.h"
+#include "runtime/gdVarStructs.h"
+
+class TgdStdFuns;
+enum class TMsgId : int32_t;  // the interpreter's messages (gdMessages.h)
+class IgdTreeView;
+class IgdTreeNode;
+class IgdRichEdit;
+
+// The kind of an identifier. The ordinals are stored in the identifier
+// table's IdentType column, so the order is fixed.
+enum TIdentKind : int32_t {
+  idKeyWord = 0,     // reserved word of the grammar
+  idConst,           // named constant; value in FConsts under the key
+  idVariable,        // global variable; value in FVariables under the key
+  idObjectVariable,  // object variable; object in FObjVariables under the key
+  idFunction,        // built-in function of the routine library
+  idProcedure,       // built-in procedure of the routine library
+  idDefineFunc,      // function defined by the script
+  idDefineProc,      // procedure defined by the script
+  idBasicType,       // basic type name
+  idClass,           // class type name
+  idLocalVariable,   // parameter or local of the current routine (no table row)
+};
+constexpr int kIdentKindCount = 11;
+
+// "idKeyWord" .. "idLocalVariable"; "" outside the range.
+const char* IdentKindName(int kind);
+
+// The section the analysis or execution is in.
+enum TScriptSection : int32_t {
+  inGlobal = 0,  // top level, outside the main block (also an expression script)
+  inMain,        // inside the main block
+  inProc,        // inside a routine: its declaration, the check of its body, a call
+  inVar,         // inside a top-level variable section
+};
+
+// A grammar error found by the statement, expression and call parsers. The
+// expression parser re-wraps only these; the driver reports both classes
+// alike.
+class SyntaxError : public lv::Exception {
+ public:
+  using lv::Exception::Exception;
+};
+
+// The object of an object variable. No part of the system creates one yet;
+// a component is only referenced (its owner destroys it), any other object
+// is owned and released with its entry.
+struct TObjVariable {
+  lv::TComponent* Component = nullptr;  // a referenced component, or null
+  std::shared_ptr<void> Owned;          // an owned object, or null
+};
+using TObjVariableList = lv::StringListOf<TObjVariable>;
+
+class TgdInterpreter : public lv::TComponent {
+ public:
+  explicit TgdInterpreter(lv::TComponent* owner = nullptr);
+  ~TgdInterpreter() override;
+
+  // ---- properties ----
+  // The script: the scanner is the list of source lines. Setting copies the
+  // lines in.
+  TgdStringParser& Source() { return StringParser; }
+  void SetSource(const lv::StringList& value);
+  void SetSource(std::string_view text);  // the lines of a code page 950 text
+  // Evaluate both operands of the boolean operators.
+  bool CompleteBooleanEval() const { return FCompleteBooleanEval; }
+  void SetCompleteBooleanEval(bool value) { FCompleteBooleanEval = value; }
+  // Replace a Null operand by a neutral value before an operation.
+  bool AutoNullConvert() const { return FAutoNullConvert; }
+  void SetAutoNullConvert(bool value) { FAutoNullConvert = value; }
+  // Create names that are used but not found as variables.
+  bool AutoCreateVariabe() const { return FAutoCreateVariabe; }
+  void SetAutoCreateVariabe(bool value) { FAutoCreateVariabe = value; }
+  // The attached routine library (not owned). Setting unregisters the old
+  // library and registers the new one.
+  TgdStdFuns* SupportFuncs() const { return FSupportFuncs; }
+  void SetSupportFuncs(TgdStdFuns* value);
+  // A global variable by any of its aliases. Throws lv::Exception
+  // "變數[%s]不存在" for a name that is no variable.
+  lv::Variant GetVariables(std::string_view name) const;
+  void SetVariables(std::string_view name, const lv::Variant& value);
+
+  // ---- running ----
+  // Check / run the script in Source. True on success; on false
+  // ErrorMessage holds the report and the scanner's CurrPos marks where
+  // the error was found.
+  bool SyntaxCheck();
+  bool Run();
+  // Removes what the last run defined for the script: its routines, its
+  // variables and their table rows.
+  void ClearScriptDefine();
+  // Removes every global variable but `result`.
+  void ClearVariables();
+
+  // ---- editor services (gdGrammarDictionary.cpp, gdTokenMarking.cpp) ----
+  // Rebuilds `tree` as the grammar dictionary of the identifier table: one
+  // node per category, under it one node per documented identifier, whose
+  // data list holds the description and then the grammar lines.
+  void CreateGrammarDictionary(IgdTreeView& tree);
+  // Colours the tokens of `editor` by kind: the whole text, or only the
+  // line that holds the caret.
+  void MarkDifferentTokens(IgdRichEdit& editor, bool wholeText);
+
+  // ---- limits ----
+  // Nesting the engine accepts before it reports an error instead of going
+  // deeper: every level is native recursion. The counts are global for a
+  // run (a routine's body nests on top of its caller), so the three limits
+  // bound the stack together. Measured in the sanitizer build (the largest
+  // frames), a level costs at most about 0.9 KB of expression, 0.3 KB of
+  // statement and 0.3 KB of call frames, so all three at their limit at once
+  // stay near 4 MB, half the 8 MB main-thread stack; the shipped sample's
+  // recursive function (one call, two statements and two expression levels
+  // per level) runs to kMaxCallDepth.
+  //
+  // Script routine calls active at once (recursion depth); reached before
+  // the other two by ordinary recursion, so deep recursion is reported as
+  // such.
+  static constexpr int kMaxCallDepth = 1500;
+  // Statements nested in statements (blocks, branches, loop bodies), and
+  // begin/end pairs nested while pairing blocks.
+  static constexpr int kMaxNestDepth = 3200;
+  // Expressions nested in expressions: parentheses, not and unary minus,
+  // and call sites with their arguments.
+  static constexpr int kMaxExprDepth = 3200;
+
+ private:
+  // ---- private fields, in declaration order ----
+  bool FCompleteBooleanEval = false;   // value of CompleteBooleanEval
+  bool FAutoNullConvert = true;        // value of AutoNullConvert
+  TgdStdFuns* FSupportFuncs = nullptr; // the attached library, not owned
+  bool FAutoCreateVariabe = false;     // value of AutoCreateVariabe
+  int32_t FMainPos = 0;                // position from which the main block's begin is read; 0: none
+  TScriptSection FCurrSection = inGlobal;  // the current section
+  // Paired blocks found by FindPairEnd: the position just after a begin
+  // with the position just after its matching end. Entries are only added.
+  std::map<int32_t, int32_t> FBlockList;
+
+ public:
+  // ---- public fields, in declaration order ----
+  TgdStringParser StringParser;        // scanner and source lines
+  std::string ErrorMessage;            // report of the last failed run or check; empty after success
+  lv::Table IdentTable;                // identifier table (IdentAlias, IdentType, IdentKey, Comment)
+  TProcList FuncList;                  // built-in routines by name, filled by the library
+  TProcList DefineFuncList;            // script routines by name, filled by the declarations
+  // Locals of the routine being declared, checked or called; installed and
+  // released by the code that sets it; null otherwise.
+  TCommandList* LocalVariables = nullptr;
+  TObjVariableList FObjVariables;      // object variables by name (not ordered)
+  TVarStringList FVariables;           // global variables: key with value
+  TVarStringList FConsts;              // constants: key with value
+
+ protected:
+  // Detaches the library when it is being destroyed.
+  void Notification(lv::TComponent* component, Operation operation) override;
+
+ private:
+  // ---- run driver (gdInterpreter.cpp) ----
+  // One pass over the script: clean-up, declaration analysis, then the main
+  // block or the expression that is the whole script.
+  void DoScript(bool Execute);
+  // The declaration pass: registers declarations, pairs top-level blocks and
+  // finds the main block.
+  void AnalysisSection();
+  // Called just after a begin: skips to its matching end, recording the pair.
+  void FindPairEnd();
+  // Checks every script routine's body (second half of SyntaxCheck).
+  void CheckRoutineBodies();
+  // The report for `msg`: the line of the scanner's position and the message.
+  std::string InterpretError(const std::string& msg) const;
+  // Clears the run state (nesting counters, lookup cache) before a run or
+  // check.
+  void ResetDepth();
+  // The identifier row with the alias `name` (case ignored) and kind 2; -1.
+  int FindVariableRow(std::string_view name) const;
+
+  // ---- identifier table (gdIdentTable.cpp) ----
+  void InitIdentTableAndConsts();
+  // Classifies `Name` (the text of a tkIdent token): returns its TIdentKind
+  // or -1, and replaces Name by its key. May create it as a variable.
+  int AnalysisIdent(std::string& Name, bool AutoCreate);
+  // Read the next token (always consumed) and test it.
+  bool IsKeyword(std::string_view Key);
+  bool IsSymbol(std::string_view Sym);
+  // The value cell of the identifier AnalysisIdent classified as `kind`
+  // (1, 2 or 10) under `name`; null when there is none.
+  lv::Variant* IdentCell(int kind, const std::string& name);
+
+  // ---- declarations (gdDeclarations.cpp) ----
+  void DoVarSection();
+  void DoVarDecl(int32_t code);
+  void DoParamList();
+  void DoFuncSection();
+  void DoProcSection();
+  // The common part of DoFuncSection and DoProcSection.
+  void DoRoutineSection(bool isFunction);
+
+  // ---- statements (gdStatements.cpp) ----
+  enum class TStmtAction : uint8_t;
+  void DoStatement(bool Execute);
+  // A statement that starts with an identifier: runs a call at once, reads
+  // an assignment up to its ":=" (locating the target into FTarget), or
+  // names the control statement to run.
+  TStmtAction DoIdentStatement(bool Execute);
+  // The value of an assignment, stored into `target` when executing.
+  void DoAssignment(bool Execute, lv::Variant* target);
+  void DoCompoundStmt(bool Execute);
+  void DoIfStmt(bool Execute);
+  void DoWhileStmt(bool Execute);
+  void DoForStmt(bool Execute);
+  void DoRepeatStmt(bool Execute);
+  // A condition: evaluated and converted to a Boolean when executing, only
+  // read (false) otherwise.
+  bool DoCondition(bool Execute);
+  // Parts of a for statement: the loop variable's cell, a bound (a 32-bit
+  // integer when executing), the direction (+1 to, -1 downto).
+  lv::Variant* ForLoopVariable();
+  int32_t ForBound(bool Execute);
+  int ForDirection();
+  // The identifier just read is the keyword until.
+  bool IsUntilKeyword();
+
+  // ---- expressions (gdExpressions.cpp) ----
+  lv::Variant DoExpression(bool Execute);
+  lv::Variant DoSimpleExpression(bool Execute);
+  lv::Variant DoTerm(bool Execute);
+  // The operator chains of the three levels after their first operand,
+  // apart so that a first operand nested deeply (parentheses) does not carry
+  // the right operand's slot in every frame.
+  void DoRelOperators(bool Execute, lv::Variant& result);
+  void DoAddOperators(bool Execute, lv::Variant& result);
+  void DoMulOperators(bool Execute, lv::Variant& result);
+  lv::Variant DoFactor(bool Execute);
+  lv::Variant DoIdentFactor(bool Execute, int32_t startPos);
+  lv::Variant DoParentheses(bool Execute);
+  // not (negate false) or unary minus (negate true) and its operand.
+  lv::Variant DoUnaryFactor(bool Execute, bool negate);
+  // An operator whose key is none of the known ones (an edited token table).
+  void DoUnknownRelOp(bool Execute, lv::Variant& result);
+  void DoUnknownAddMulOp(bool Execute, bool additive, lv::Variant& result);
+  // Skips the rest of a short-circuited additive / multiplicative chain.
+  void SkipOperands(bool additive);
+  void NULLConvert(lv::Variant& left, lv::Variant& right);
+
+  // ---- routine calls (gdCalls.cpp) ----
+  lv::Variant DoFuncFactor(bool Execute, int kind, const std::string& name);
+  void DoProcFactor(bool Execute, int kind, const std::string& name);
+  void DoExprList(TCommandList& args, bool Execute, int32_t paramCount);
+  void DoExprItem(TCommandList& args, bool Execute, int32_t paramCount, int32_t i);
+  lv::Variant DoObjectStmt(bool Execute);
+  // Where the routine's identifier stands in the text: the position just
+  // after it and its length, so that the hot path copies no name.
+  struct TWrittenName {
+    int32_t end;
+    int32_t length;
+  };
+  // Raises `id` (SyntaxError when `syntax`) with the name as written.
+  [[noreturn, gnu::cold, gnu::noinline]] void RaiseNamed(TMsgId id, TWrittenName written,
+                                                        bool syntax) const;
+  // The call itself, with `args` as the routine's locals: a built-in
+  // (kinds 4, 5) through its entry, a script routine (kinds 6, 7) by
+  // running its body.
+  lv::Variant CallBuiltin(TProcObj& proc, int kind, TCommandList& args, TWrittenName written);
+  lv::Variant CallScriptRoutine(TProcObj& proc, int kind, TCommandList& args);
+  // Appends a function's "result" item; returns its position.
+  static int AddResultItem(TCommandList& args);
+  // Parts of one argument: its item, its value, a var parameter's binding.
+  TCommandItem* ArgumentSlot(TCommandList& args, int32_t paramCount, int32_t i);
+  static void StoreArgument(TCommandItem& item, const lv::Variant& value);
+  void BindVarArgument(TCommandItem& item);
+
+  // ---- grammar dictionary (gdGrammarDictionary.cpp) ----
+  // The parameter text of the routine `key` of `list`: "(X,var Y)",
+  // "(P1,P2,...)" for any number of arguments, "" for none or no routine.
+  std::string CreateParamStr(const TProcList& list, const std::string& key);
+  // The tree's node-deletion handler: frees the node's data list. Static,
+  // so that a tree outliving this interpreter still holds a sound handler.
+  static void GrammarDictionaryDeletion(IgdTreeView& sender, IgdTreeNode& node);
+  // A category node with the caption and, under it, one node per row of
+  // the filtered identifier table; returns the category node.
+  IgdTreeNode* CreateContent(IgdTreeView& tree, const std::string& caption, int imageIndex);
+  // Replaces the grammar line of `node` and its following siblings whose
+  // comment had no mark-up by every alias of the key (with the parameter
+  // text when `withParams`).
+  void GenNodeGrammar(IgdTreeNode* node, bool withParams);
+
+  // ---- run state ----
+  // The value cell found by the latest AnalysisIdent (kinds 1, 2, 10), null
+  // otherwise; spares the parsers a second lookup.
+  lv::Variant* FIdentCell = nullptr;
+  // The identifier being classified, reused from token to token so that
+  // reading a name allocates nothing once warm. Valid only until the next
+  // identifier is read: its users take what they need from it at once.
+  std::string FName;
+  // The target of the assignment DoIdentStatement has just read.
+  lv::Variant* FTarget = nullptr;
+  // What the identifier table said about a name as written: its kind, its
+  // key and, for constants and variables, its value cell. Filled by
+  // AnalysisIdent for names it found; emptied whenever the table changes
+  // (its change notice) and at the start of every run and check, so that
+  // an entry never outlives the row or the value it describes.
+  struct TIdentHit {
+    int32_t kind;
+    std::string key;
+    lv::Variant* cell;
+  };
+  struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept;
+  };
+  std::unordered_map<std::string, TIdentHit, TNameHash, std::equal_to<>> FIdentCache;
+  int FIdentObserver = 0;  // the cache's change notice on IdentTable
+  int FCallDepth = 0;  // script routine calls active
+  int FNestDepth = 0;  // statements / begin-end pairs nested
+  int FExprDepth = 0;  // expressions nested
+};

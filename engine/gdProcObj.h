@@ -1,0 +1,81 @@
+// The routine descriptor of unit gdInterpreter: TProcObj, the two bound
+// method types it carries and TProcList, the sorted routine list that owns
+// descriptors (the interpreter's FuncList and DefineFuncList).
+//
+// Header only, so that the routine library (runtime/) can build descriptors
+// without linking the engine.
+//
+// In this file: TRoutineProc and TRoutineFunc, TProcObj, TProcList.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "platform/stringlist.h"
+#include "platform/variant.h"
+#include "runtime/gdVarStructs.h"
+
+// A built-in procedure bound to its library: takes the argument list.
+using TRoutineProc = std::function<void(TCommandList&)>;
+// A built-in function bound to its library: takes the argument list and
+// returns the call's value.
+using TRoutineFunc = std::function<lv::Variant(TCommandList&)>;
+
+// One callable routine, built-in or defined by the script. Whether it is a
+// function or a procedure is told by the kind of its identifier-table row,
+// not here.
+class TProcObj {
+ public:
+  // A script-defined routine: no entries, no parameters yet, body not yet
+  // placed, an empty parameter template.
+  TProcObj() : ParamStruct(std::make_unique<TCommandList>()) {}
+
+  // A built-in routine: a callable that returns nothing becomes the
+  // procedure entry (ProcAddr), one that returns a value the function entry
+  // (FuncAddr). Deciding by the callable's return type keeps a lambda that
+  // returns a Variant from fitting both entries.
+  template <class F>
+    requires std::invocable<F&, TCommandList&>
+  TProcObj(F routine, int32_t paramCount)
+      : ParamCount(paramCount), ParamStruct(std::make_unique<TCommandList>()) {
+    if constexpr (std::is_void_v<std::invoke_result_t<F&, TCommandList&>>) {
+      ProcAddr = std::move(routine);
+    } else {
+      FuncAddr = std::move(routine);
+    }
+  }
+
+  virtual ~TProcObj() = default;  // ParamStruct goes with it
+  TProcObj(const TProcObj&) = delete;
+  TProcObj& operator=(const TProcObj&) = delete;
+
+  TRoutineProc ProcAddr;  // entry of a built-in procedure; empty otherwise
+  TRoutineFunc FuncAddr;  // entry of a built-in function; empty otherwise
+  // Declared parameters: 0 = called without parentheses; -1 = any number of
+  // arguments, at least one (built-ins only).
+  int32_t ParamCount = 0;
+  // Script routines: scanner position from which the next token read is the
+  // begin of the body. 0 for built-ins.
+  int32_t ProcPos = 0;
+  // The parameter template, owned: one item per parameter in declaration
+  // order, then (script routines) one item per local variable.
+  std::unique_ptr<TCommandList> ParamStruct;
+};
+
+// Routine names with their descriptors: sorted, names compared without
+// regard to ASCII letter case, a name already present is not added again;
+// the list owns the descriptors.
+class TProcList : public lv::StringListOf<TProcObj> {
+ public:
+  TProcList() : lv::StringListOf<TProcObj>(/*sorted=*/true, /*caseSensitive=*/false) {}
+
+  // The descriptor under `name`; null when there is none.
+  TProcObj* FindProc(std::string_view name) const {
+    int index;
+    return Find(name, index) ? Objects(index) : nullptr;
+  }
+};

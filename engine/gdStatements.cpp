@@ -1,0 +1,273 @@
+// The statements of TgdInterpreter: the dispatcher with assignment, the
+// block, and the control statements if, while, for and repeat.
+//
+// In this file, in order: DoStatement with the statement that starts with
+// an identifier (DoIdentStatement) and assignment; DoCompoundStmt;
+// DoCondition; DoIfStmt; DoWhileStmt; DoForStmt with its loop variable,
+// bounds and direction; DoRepeatStmt.
+//
+// Loops run again by moving the scanner back to a remembered position and
+// reading the same text again. Statements nest into each other for every
+// block, branch and loop body, so the frames on that path stay small: names
+// are copied only in helpers that return before a nested statement runs.
+#include "engine/gdInterpreter.h"
+#include "engine/gdInternals.h"
+#include "engine/gdMessages.h"
+#include "platform/variant_ops.h"
+
+namespace {
+
+// The statement keys the dispatcher acts on.
+constexpr std::string_view kIfKey = "if";
+constexpr std::string_view kForKey = "for";
+constexpr std::string_view kWhileKey = "while";
+constexpr std::string_view kRepeatKey = "repeat";
+constexpr std::string_view kThenKey = "then";
+constexpr std::string_view kElseKey = "else";
+constexpr std::string_view kDoKey = "do";
+constexpr std::string_view kToKey = "to";
+constexpr std::string_view kDowntoKey = "downto";
+constexpr std::string_view kUntilKey = "until";
+
+bool IsSemicolon(TTokenKind kind, const TgdStringParser& parser) {
+  return kind == tkSymbol && parser.TokenStr() == ";";
+}
+
+}  // namespace
+
+// What a statement that starts with an identifier turned out to be, once the
+// identifier has been classified.
+enum class TgdInterpreter::TStmtAction : uint8_t { Done, If, For, While, Repeat, Assign };
+
+// ---- the dispatcher ----
+
+void TgdInterpreter::DoStatement(bool Execute) {
+  if (++FNestDepth > kMaxNestDepth) RaiseGeneral(TMsgId::kNestTooDeep, kMaxNestDepth);
+  const TTokenKind token = StringParser.PreviewNextToken();
+  if (token == tkBegin) {
+    DoCompoundStmt(Execute);
+  } else if (token == tkIdent) {
+    switch (DoIdentStatement(Execute)) {
+      case TStmtAction::If: DoIfStmt(Execute); break;
+      case TStmtAction::For: DoForStmt(Execute); break;
+      case TStmtAction::While: DoWhileStmt(Execute); break;
+      case TStmtAction::Repeat: DoRepeatStmt(Execute); break;
+      case TStmtAction::Assign: DoAssignment(Execute, FTarget); break;
+      case TStmtAction::Done: break;
+    }
+  } else {
+    RaiseGeneral(TMsgId::kStmtSyntax);
+  }
+  --FNestDepth;
+}
+
+TgdInterpreter::TStmtAction TgdInterpreter::DoIdentStatement(bool Execute) {
+  std::string& name = FName;
+  name = StringParser.TokenStr();
+  const int kind = AnalysisIdent(name, FAutoCreateVariabe);
+  switch (kind) {
+    case -1:
+      RaiseGeneral(TMsgId::kStmtUnknownIdent, name);
+    case idKeyWord:
+      if (name == kIfKey) return TStmtAction::If;
+      if (name == kForKey) return TStmtAction::For;
+      if (name == kWhileKey) return TStmtAction::While;
+      if (name == kRepeatKey) return TStmtAction::Repeat;
+      RaiseGeneral(TMsgId::kStmtBadKeyword, name);
+    case idVariable:
+    case idLocalVariable:
+      StringParser.QuickSkip();
+      if (StringParser.NextToken() != tkAssign) RaiseGeneral(TMsgId::kStmtNeedAssign, name);
+      // The target is located before the value is computed. A row of these
+      // kinds whose entry is gone (an edited table) names nothing.
+      FTarget = nullptr;
+      if (Execute) {
+        FTarget = IdentCell(kind, name);
+        if (!FTarget) RaiseGeneral(TMsgId::kStmtUnknownIdent, name);
+      }
+      return TStmtAction::Assign;
+    case idFunction:
+    case idDefineFunc:
+      DoFuncFactor(Execute, kind, name);
+      return TStmtAction::Done;
+    case idProcedure:
+    case idDefineProc:
+      DoProcFactor(Execute, kind, name);
+      return TStmtAction::Done;
+    case idObjectVariable:
+      DoObjectStmt(Execute);
+      return TStmtAction::Done;
+    default:
+      // Constants, type names, classes, and kinds an edited table made up.
+      RaiseGeneral(TMsgId::kStmtBadConst, name);
+  }
+}
+
+namespace {
+
+[[gnu::noinline]] void StoreInto(lv::Variant* target, const lv::Variant& value) {
+  *target = lv::VarStore(value);
+}
+
+}  // namespace
+
+void TgdInterpreter::DoAssignment(bool Execute, lv::Variant* target) {
+  const lv::Variant value = DoExpression(Execute);
+  if (Execute) StoreInto(target, value);
+}
+
+// ---- the block ----
+
+void TgdInterpreter::DoCompoundStmt(bool Execute) {
+  StringParser.NextToken();  // the begin, seen by the caller
+  bool separated = true;
+  TTokenKind token = StringParser.NextToken();
+  while (token != tkEnd) {
+    if (IsSemicolon(token, StringParser)) {
+      separated = true;
+    } else if (separated) {
+      StringParser.Back();
+      DoStatement(Execute);
+      separated = false;
+    } else {
+      RaiseSyntax(TMsgId::kBlockNeedSemicolon);
+    }
+    token = StringParser.NextToken();
+  }
+}
+
+// ---- conditions ----
+
+bool TgdInterpreter::DoCondition(bool Execute) {
+  const lv::Variant value = DoExpression(Execute);
+  return Execute && lv::VarToBool(value);
+}
+
+// ---- if ----
+
+void TgdInterpreter::DoIfStmt(bool Execute) {
+  StringParser.QuickSkip();
+  const bool condition = DoCondition(Execute);
+  if (!IsKeyword(kThenKey)) RaiseGeneral(TMsgId::kIfNeedThen);
+  DoStatement(Execute && condition);
+  if (IsKeyword(kElseKey)) {
+    DoStatement(Execute && !condition);
+  } else {
+    StringParser.Back();
+  }
+}
+
+// ---- while ----
+
+void TgdInterpreter::DoWhileStmt(bool Execute) {
+  StringParser.QuickSkip();
+  const int32_t conditionPos = StringParser.CurrPos();
+  const bool condition = DoCondition(Execute);
+  if (!IsKeyword(kDoKey)) RaiseSyntax(TMsgId::kWhileNeedDo, StringParser.TokenStr());
+  if (!(Execute && condition)) {
+    DoStatement(false);
+    return;
+  }
+  const int32_t bodyPos = StringParser.CurrPos();
+  DoStatement(true);
+  const int32_t endPos = StringParser.CurrPos();
+  StringParser.SetCurrPos(conditionPos);
+  while (DoCondition(true)) {
+    StringParser.SetCurrPos(bodyPos);
+    DoStatement(true);
+    StringParser.SetCurrPos(conditionPos);
+  }
+  StringParser.SetCurrPos(endPos);
+}
+
+// ---- for ----
+
+lv::Variant* TgdInterpreter::ForLoopVariable() {
+  if (StringParser.NextToken() != tkIdent)
+    RaiseSyntax(TMsgId::kForNeedVar, StringParser.TokenStr());
+  std::string& name = FName;
+  name = StringParser.TokenStr();
+  const int kind = AnalysisIdent(name, FAutoCreateVariabe);
+  lv::Variant* cell =
+      (kind == idVariable || kind == idLocalVariable) ? IdentCell(kind, name) : nullptr;
+  if (!cell) RaiseGeneral(TMsgId::kForNeedVar, name);
+  return cell;
+}
+
+int32_t TgdInterpreter::ForBound(bool Execute) {
+  const lv::Variant value = DoExpression(Execute);
+  return Execute ? lv::VarToInt32(value) : 0;
+}
+
+int TgdInterpreter::ForDirection() {
+  const TTokenKind token = StringParser.NextToken();
+  std::string& key = FName;
+  key = StringParser.TokenStr();
+  if (token != tkIdent || AnalysisIdent(key, false) != idKeyWord)
+    RaiseSyntax(TMsgId::kForNeedToDownto, StringParser.TokenStr());
+  if (key == kToKey) return 1;
+  if (key == kDowntoKey) return -1;
+  RaiseSyntax(TMsgId::kForBadKeyword, StringParser.TokenStr());
+}
+
+void TgdInterpreter::DoForStmt(bool Execute) {
+  StringParser.QuickSkip();
+  lv::Variant* const variable = ForLoopVariable();
+  if (StringParser.NextToken() != tkAssign)
+    RaiseGeneral(TMsgId::kForNeedAssign, StringParser.TokenStr());
+  const int32_t start = ForBound(Execute);
+  const int step = ForDirection();
+  const int32_t final = ForBound(Execute);
+  if (!IsKeyword(kDoKey)) RaiseSyntax(TMsgId::kForNeedDo, StringParser.TokenStr());
+  const bool runs = step > 0 ? start <= final : start >= final;
+  if (!(Execute && runs)) {
+    DoStatement(false);
+    return;
+  }
+  // The number of iterations is fixed before the first one: changing the
+  // variable in the body changes neither the count nor the next value.
+  const int32_t bodyPos = StringParser.CurrPos();
+  const int64_t count = (step > 0 ? int64_t{final} - start : int64_t{start} - final) + 1;
+  int64_t counter = start;
+  for (int64_t i = 0; i < count; ++i, counter += step) {
+    StringParser.SetCurrPos(bodyPos);
+    *variable = lv::Variant(static_cast<int32_t>(counter));
+    DoStatement(true);
+  }
+}
+
+// ---- repeat ----
+
+bool TgdInterpreter::IsUntilKeyword() {
+  std::string& key = FName;
+  key = StringParser.TokenStr();
+  return AnalysisIdent(key, false) == idKeyWord && key == kUntilKey;
+}
+
+void TgdInterpreter::DoRepeatStmt(bool Execute) {
+  StringParser.QuickSkip();
+  const int32_t bodyPos = StringParser.CurrPos();
+  bool separated = true;
+  TTokenKind token = StringParser.NextToken();
+  for (;;) {
+    if (token == tkEOF) RaiseSyntax(TMsgId::kRepeatNoUntil);
+    if (token == tkIdent && IsUntilKeyword()) {
+      if (!Execute) {
+        DoExpression(false);
+        return;
+      }
+      if (DoCondition(true)) return;
+      StringParser.SetCurrPos(bodyPos);
+      separated = true;
+    } else if (IsSemicolon(token, StringParser)) {
+      separated = true;
+    } else if (separated) {
+      StringParser.Back();
+      DoStatement(Execute);
+      separated = false;
+    } else {
+      RaiseSyntax(TMsgId::kRepeatNeedSemicolon);
+    }
+    token = StringParser.NextToken();
+  }
+}

@@ -1,0 +1,168 @@
+// Tests of the identifier table: the built-in vocabulary, how names are
+// classified (aliases, letter case, locals first, stale rows), automatic
+// creation (also of locals, which are reused), and rows a user edited.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "script_fixture.h"
+
+namespace lvtest {
+namespace {
+
+using IdentTableTest = ScriptTest;
+
+// The row with `alias` and `kind`: "key|comment", or "none".
+std::string RowOf(const TgdInterpreter& interp, const std::string& alias, int kind) {
+  const lv::Table& t = interp.IdentTable;
+  for (int row = 0; row < t.RowCount(); ++row) {
+    if (t.StringAt(row, 0) == Cp(alias) && t.IntAt(row, 1) == kind)
+      return U8(t.StringAt(row, 2)) + "|" + U8(t.StringAt(row, 3));
+  }
+  return "none";
+}
+
+TEST(IdentKindNames, ByOrdinal) {
+  const char* names[] = {"idKeyWord",    "idConst",      "idVariable",  "idObjectVariable",
+                         "idFunction",   "idProcedure",  "idDefineFunc", "idDefineProc",
+                         "idBasicType",  "idClass",      "idLocalVariable"};
+  for (int i = 0; i < kIdentKindCount; ++i) EXPECT_STREQ(IdentKindName(i), names[i]);
+  EXPECT_STREQ(IdentKindName(-1), "");
+  EXPECT_STREQ(IdentKindName(kIdentKindCount), "");
+}
+
+TEST_F(IdentTableTest, TheBuiltinVocabulary) {
+  EXPECT_EQ(interp.IdentTable.RowCount(), 48);
+  struct Row {
+    const char* alias;
+    int kind;
+    const char* keyAndComment;
+  };
+  const Row rows[] = {
+      {"True", 1, "T|"},
+      {"真", 1, "T|代表常數 布林(Boolean)值真"},
+      {"unassigned", 1, "E|代表常數 未指定"},
+      {"結果", 2, "result|內定變數，代表於整個Script執行結果或自訂函數的傳回值。"},
+      {"否則", 0, "else|"},
+      {"遞減到", 0, "downto|"},
+      {"定義函數", 0, "function|用來定義函數的保留字"},
+      {"OleVariant", 8, "Variant|"},
+      {"實數", 8, "Double|實數型態，以倍精度浮點數表示含小數的數值"},
+      {"幣別", 8, "Currency|幣別型態，此型態可表示四位小數，可避免小數表示誤差"},
+      {"新可變", 8, "Variant|新可變型態"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(RowOf(interp, r.alias, r.kind), r.keyAndComment) << r.alias;
+  // The longest comment fits its field.
+  EXPECT_NE(RowOf(interp, "從", 0), "none");
+  EXPECT_EQ(Describe(*interp.FConsts.VarObjs(std::string("T"))), "Boolean:True");
+  EXPECT_EQ(Describe(*interp.FConsts.VarObjs(std::string("F"))), "Boolean:False");
+  EXPECT_EQ(Describe(*interp.FConsts.VarObjs(std::string("N"))), "Null:");
+  EXPECT_EQ(Describe(*interp.FConsts.VarObjs(std::string("E"))), "Empty:");
+  EXPECT_EQ(interp.FVariables.Count(), 1);
+  EXPECT_EQ(Result(), "Null:");
+}
+
+TEST_F(IdentTableTest, AliasesIgnoreAsciiCase) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"真", "= Boolean:True"},       {"TRUE", "= Boolean:True"},   {"true", "= Boolean:True"},
+      {"NULL", "= Null:"},            {"Unassigned", "= Empty:"},  {"假 = FALSE", "= Boolean:True"},
+  };
+  for (const auto& [script, expected] : cases) EXPECT_EQ(Outcome(script), expected) << script;
+  EXPECT_TRUE(Run("BEGIN RESULT := 1; 結果 := 結果 + 1 END"));
+  EXPECT_EQ(Result(), "Integer:2");
+}
+
+TEST_F(IdentTableTest, LocalsComeFirstAndMatchExactly) {
+  // Inside a function "結果" is its own result; "RESULT" (not the local's
+  // case) is the global variable.
+  ASSERT_TRUE(Run("var g: Integer; function f: Integer; begin 結果 := 1; RESULT := 2 end; "
+                  "begin g := f end"));
+  EXPECT_EQ(Var("g"), "Integer:1");
+  EXPECT_EQ(Result(), "Integer:2");
+  // Inside a procedure there is no local result: 結果 is the global.
+  ASSERT_TRUE(Run("procedure p; begin 結果 := 5 end; begin p end"));
+  EXPECT_EQ(Result(), "Integer:5");
+}
+
+TEST_F(IdentTableTest, UnknownNamesAndAutomaticCreation) {
+  EXPECT_EQ(Outcome("abc"), "識別字'abc'尚未定義");
+  EXPECT_EQ(RowOf(interp, "ABC", 2), "none");
+  interp.SetAutoCreateVariabe(true);
+  EXPECT_EQ(Outcome("begin abc := 1 end"), "= Null:");
+  EXPECT_EQ(RowOf(interp, "ABC", 2), "ABC|ScriptDefine");
+  EXPECT_EQ(Var("abc"), "Integer:1");
+  EXPECT_EQ(Outcome("abc"), "= Empty:");  // a new run: created afresh, unassigned
+}
+
+// Only single-byte letters are capitalised: "乙" (A4 41) and "兀" (A4 61)
+// stay two names, and "始x" becomes "始X".
+TEST_F(IdentTableTest, CreationCapitalisesSingleByteLettersOnly) {
+  interp.SetAutoCreateVariabe(true);
+  ASSERT_TRUE(Run("begin 乙 := 1; 兀 := 2; 始x := 3; result := 乙 * 100 + 兀 * 10 + 始X end"));
+  EXPECT_EQ(Result(), "Integer:123");
+  EXPECT_EQ(RowOf(interp, "乙", 2), "乙|ScriptDefine");
+  EXPECT_EQ(RowOf(interp, "兀", 2), "兀|ScriptDefine");
+  EXPECT_EQ(RowOf(interp, "始X", 2), "始X|ScriptDefine");
+  EXPECT_EQ(Var("兀"), "Integer:2");
+}
+
+// An auto-created local is reused by every later use of its name instead
+// of being appended again: a long loop stays fast and reads what it wrote.
+TEST_F(IdentTableTest, AutoCreatedLocalsAreReused) {
+  interp.SetAutoCreateVariabe(true);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Outcome("function f: Integer; begin for i := 1 to 50000 do total := total + i; "
+                    "result := total end; begin result := f end"),
+            "= Integer:1250025000");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Appending a local per use makes this loop quadratic (minutes).
+  EXPECT_LT(seconds, 20.0);
+}
+
+TEST_F(IdentTableTest, StaleRowsAreRemovedWhenMet) {
+  interp.IdentTable.Append({std::string("ghost"), int32_t{2}, std::string("ghost")});
+  interp.IdentTable.Append({std::string("phantom"), int32_t{1}, std::string("phantom")});
+  EXPECT_EQ(Outcome("ghost"), "識別字'ghost'尚未定義");
+  EXPECT_EQ(RowOf(interp, "ghost", 2), "none");
+  EXPECT_EQ(Outcome("phantom"), "識別字'phantom'尚未定義");
+  EXPECT_EQ(RowOf(interp, "phantom", 1), "none");
+}
+
+TEST_F(IdentTableTest, UserRowsOfAnyKindNeverCrash) {
+  auto add = [this](const char* alias, int kind, const char* key) {
+    interp.IdentTable.Append({Cp(alias), int32_t(kind), Cp(key)});
+  };
+  add("如果", 0, "if");
+  add("result", 0, "result");  // found before the variable row
+  add("odd", 42, "odd");
+  add("neg", -1, "neg");
+  add("loc", 10, "loc");
+  add("cls", 9, "cls");
+  add("kw", 0, "nothing");
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"begin 如果 1 則 結果 := 5 end", "= Integer:5"},
+      {"result", "運算式語法錯誤(使用錯誤的'result'保留字)"},
+      {"odd", "運算式語法錯誤(識別字'odd'類型不正確)"},
+      {"begin odd := 1 end", "錯誤的陳述語法，不正確的常數用法(odd)"},
+      {"neg", "識別字'neg'尚未定義"},
+      {"loc", "識別字'loc'尚未定義"},
+      {"begin loc := 1 end", "錯誤的陳述語法，無法辨識的識別字(loc)"},
+      {"begin for loc := 1 to 2 do end", "for迴圈後面必須接變數識別字,而不是'loc'"},
+      {"cls", "運算式語法錯誤(識別字'cls'類型不正確)"},
+      {"var c: cls; begin end", "= Integer:5"},
+      {"begin kw end", "錯誤的陳述語法，不正確的保留字用法(nothing)"},
+  };
+  for (const auto& [script, expected] : cases) EXPECT_EQ(Outcome(script), expected) << script;
+  EXPECT_EQ(CheckOutcome("begin for loc := 1 to 2 do end"),
+            "for迴圈後面必須接變數識別字,而不是'loc'");
+}
+
+TEST_F(IdentTableTest, KeywordAliasesAddedByAUserWork) {
+  interp.IdentTable.Append({Cp("如果"), int32_t{0}, std::string("if")});
+  interp.IdentTable.Append({Cp("那麼"), int32_t{0}, std::string("then")});
+  EXPECT_EQ(Outcome("begin 如果 1 那麼 結果 := 5 end"), "= Integer:5");
+}
+
+}  // namespace
+}  // namespace lvtest
