@@ -1,0 +1,74 @@
+// The lorvane tool: --help, --version, and dispatch through the command
+// table.
+#include "cli/app.h"
+
+#include <ostream>
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+
+#ifndef LORVANE_VERSION
+#define LORVANE_VERSION "0.5"
+#endif
+
+namespace lv::cli {
+
+namespace {
+
+// The options with their descriptions, for the usage text.
+constexpr std::string_view kOptionHelp =
+    "Options (the defaults are the workbench's):\n"
+    "  --no-auto-create         do not create variables that are used but not declared\n"
+    "  --complete-boolean-eval  evaluate both operands of and/or\n"
+    "  --no-auto-null-convert   do not convert Null operands before an operation\n"
+    "  --encoding auto|utf8|cp950\n"
+    "                           the script's encoding; auto: valid UTF-8 (with or\n"
+    "                           without a BOM) is UTF-8, anything else code page 950\n"
+    "\n"
+    "Exit status: 0 success, 1 the script failed, 2 usage or input error.\n";
+
+}  // namespace
+
+std::string UsageText() {
+  std::string text = "Usage:\n";
+  for (const Command& c : Commands()) {
+    std::string left = "  lorvane " + std::string(c.name) + " " + std::string(c.synopsis);
+    if (left.size() < 44) left.append(44 - left.size(), ' ');
+    text += left + " " + std::string(c.summary) + "\n";
+  }
+  text += "  lorvane --help | --version\n\n";
+  text += kOptionHelp;
+  return text;
+}
+
+int RunApp(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+  ParsedArgs parsed = ParseArgs(args);
+  if (!parsed.ok) {
+    err << "lorvane: " << parsed.error << " (see lorvane --help)\n";
+    return kExitUsage;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    out << UsageText();
+    return kExitOk;
+  }
+  if (o.version) {
+    out << "lorvane " LORVANE_VERSION "\n";
+    return kExitOk;
+  }
+  if (o.command.empty()) {
+    err << UsageText();
+    return kExitUsage;
+  }
+  const Command* command = FindCommand(o.command);
+  if (!command) {
+    err << "lorvane: unknown command \"" << o.command << "\" (see lorvane --help)\n";
+    return kExitUsage;
+  }
+  CommandContext context{o, in, out, err};
+  return command->run(context);
+}
+
+}  // namespace lv::cli
