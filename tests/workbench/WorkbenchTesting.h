@@ -1,0 +1,108 @@
+// Shared pieces of the workbench suites: the application object, scripted
+// stand-ins for the prompter and the library's dialogs, and a fixture that
+// opens the real window (offscreen) with both stand-ins installed.
+//
+// In this file: TScriptedPrompter, TScriptedDialogs, the input helpers
+// (mouse, keys), WorkbenchTest.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "runtime/gdDialogs.h"
+#include "workbench/WorkbenchPrompter.h"
+#include "workbench/ufInterpreterDemo.h"
+
+namespace wbtest {
+
+inline QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+// Answers the window's questions from queues and records what it showed.
+class TScriptedPrompter : public wb::IWorkbenchPrompter {
+ public:
+  std::optional<QString> FileName(wb::TFileDialog dialog) override;
+  void ShowMessage(const QString& text) override { messages << text; }
+  void ShowError(const QString& text) override { errors << text; }
+  bool Confirm(const QString& text) override {
+    questions << text;
+    return confirmAnswer;
+  }
+
+  std::deque<std::optional<QString>> fileNames;  // answers to FileName, in order (none: cancel)
+  std::vector<wb::TFileDialog> dialogsAsked;     // the dialogs FileName was asked for
+  QStringList messages;                          // ShowMessage texts
+  QStringList errors;                            // ShowError texts
+  QStringList questions;                         // Confirm texts
+  bool confirmAnswer = true;                     // what Confirm answers
+};
+
+// The library's dialogs, scripted: records every call, answers from queues.
+class TScriptedDialogs : public IgdDialogs {
+ public:
+  struct TBox {
+    QString text, caption;
+    int32_t flags;
+  };
+  struct TInput {
+    QString caption, prompt, defaultText;
+  };
+
+  void ShowMessage(const std::string& text) override;
+  int32_t MessageBox(const std::string& text, const std::string& caption, int32_t flags) override;
+  std::string InputBox(const std::string& caption, const std::string& prompt,
+                       const std::string& defaultText) override;
+
+  QStringList shown;                           // ShowMessage texts
+  std::vector<TBox> boxes;                     // MessageBox calls
+  std::deque<int32_t> answers;                 // MessageBox answers (idOk when empty)
+  std::vector<TInput> inputs;                  // InputBox calls
+  std::deque<std::optional<QString>> entered;  // InputBox answers (none: Cancel)
+};
+
+// A left-button press and release at `at` (in `widget`'s coordinates).
+void MouseClick(QWidget* widget, QPoint at);
+void MousePress(QWidget* widget, QPoint at);
+// A key press and release sent to `widget`.
+void KeyClick(QWidget* widget, int key, const QString& text = {});
+
+class WorkbenchTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  wb::TfInterpreterDemo& Window() { return *window_; }
+  TgdInterpreter& Engine() { return window_->Interpreter(); }
+  template <class T>
+  T* Find(const char* name) {
+    T* w = window_->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  // Clicks the push button `name`.
+  void Click(const char* name);
+  QPlainTextEdit* Editor() { return Find<QPlainTextEdit>("reSource"); }
+  // Replaces the editor's text the way typing over it would.
+  void SetScript(const QString& text);
+  // The text of memo `name`.
+  QString MemoText(const char* name) { return Find<QPlainTextEdit>(name)->toPlainText(); }
+  // Name of the page shown in tab control `name`.
+  QString CurrentTab(const char* name);
+  // Editor position of the caret.
+  int Caret() { return Editor()->textCursor().position(); }
+
+  TScriptedPrompter prompter;
+  TScriptedDialogs dialogs;
+  std::unique_ptr<wb::TfInterpreterDemo> window_;
+};
+
+}  // namespace wbtest

@@ -1,0 +1,237 @@
+// Unit ufInterpreterDemo: TfInterpreterDemo, the workbench's main window.
+//
+// The window owns one interpreter (gdInterpreter1) and one routine library
+// (gdStdFuns1) and only calls their public operations. Its handlers keep
+// the names of the window's events; they live in files by subject:
+//   ufInterpreterDemo.cpp            construction, FormShow, shared helpers
+//   ufInterpreterDemoLayout.cpp      the controls and their layout
+//   ufInterpreterDemoScript.cpp      check, run, save, load, token listing, clear
+//   ufInterpreterDemoMarking.cpp     token marking of the editor, the mark margin
+//   ufInterpreterDemoDictionary.cpp  the grammar dictionary pane
+//   ufInterpreterDemoVariables.cpp   the variables panel
+//   ufInterpreterDemoTables.cpp      the token and identifier tables, the symbol set
+//
+// In this file: TfInterpreterDemo.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/gdInterpreter.h"
+#include "runtime/gdSupportFuns.h"
+#include "workbench/WorkbenchPrompter.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+class QAction;
+class IgdDialogs;
+
+namespace wb {
+
+class TDBGrid;
+class TDBNavigator;
+class TMarkMargin;
+class TQtDialogs;
+class TQtPrompter;
+class TRichEditAdapter;
+class TTableModel;
+class TTreeViewAdapter;
+struct TUnconvertible;
+
+class TfInterpreterDemo : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TfInterpreterDemo(QWidget* parent = nullptr);
+  ~TfInterpreterDemo() override;
+
+  // Replaces the prompter (file names, message and error boxes); null puts
+  // the window's Qt prompter back. Not owned.
+  void SetPrompter(IWorkbenchPrompter* prompter);
+  // Replaces the library's dialogs; null puts the window's Qt dialogs back.
+  // Not owned.
+  void SetDialogs(IgdDialogs* dialogs);
+
+  TgdInterpreter& Interpreter() { return *gdInterpreter1; }
+  TgdStdFuns& StdFuns() { return *gdStdFuns1; }
+  // The script editor as the engine sees it.
+  TRichEditAdapter& SourceEdit() { return *sourceEdit_; }
+
+  // ---- event handlers ----
+  void FormShow();
+  void BitBtn3Click();   // "檢查語法"
+  void Button5Click();   // "執行程式"
+  void BitBtn1Click();   // script "儲存"
+  void BitBtn10Click();  // script "載入"
+  void cbMarkTokensClick();
+  void reSourceChange();
+  // Key `key` (a Qt key code) is about to reach the editor.
+  void reSourceKeyDown(int key);
+  void reBlackPointMouseDown();
+  void TreeView1Click();
+  void lbGrammarClick();
+  void bRefreshVariablesClick();
+  void BitBtn2Click();  // "設定"
+  void bClearVariablesClick();
+  void bSaveTokenClick();
+  void bLoadTokenClick();
+  void bSaveIdentClick();
+  void bLoadIdentClick();
+  void Button1Click();  // "檢視"
+  void Button2Click();  // "變更"
+  void N1Click();       // "辨識語法元素"
+  void N2Click();       // "清除原始碼"
+  // The text of a TokenKind / IdentType value wanted by a grid.
+  static std::string DispTokenKind(int32_t kind);
+  static std::string DispIdentKind(int32_t kind);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // ---- layout (ufInterpreterDemoLayout.cpp) ----
+  void BuildControls();
+  QWidget* BuildLeftPane();
+  QWidget* BuildDictionaryPane();
+  QWidget* BuildVariablesPane();
+  QWidget* BuildScriptPage();
+  QWidget* BuildTablesPage();
+  QWidget* BuildTokenTablePage();
+  QWidget* BuildIdentTablePage();
+  QPushButton* AddButton(QWidget* parent, const char* name, const char* caption,
+                         void (TfInterpreterDemo::*handler)());
+  void ConnectHandlers();
+  // The initial pane heights, once the window is laid out.
+  void ApplyInitialSizes();
+  // Centres the window, frame included, on the screen.
+  void CenterOnScreen();
+
+  // ---- shared helpers ----
+  IWorkbenchPrompter& Prompter();
+  // Runs a handler; an error it raises goes to the standard error box and
+  // the window stays usable.
+  void Guarded(const std::function<void()>& handler);
+  // The editor's text in code page 950. A character code page 950 cannot
+  // hold refuses it: the report goes to "錯誤訊息" and the caret to the
+  // character.
+  std::optional<std::string> EditorTextForEngine();
+  void RefuseUnconvertible(const TUnconvertible& problem);
+  // Appends a report (CR LF line breaks) to a memo, one line per line.
+  static void AppendLines(QPlainTextEdit& memo, const QString& text);
+  // Caret at the byte offset `offset` of the editor's text, nothing
+  // selected, editor focused.
+  void PlaceCaret(int32_t offset);
+  // After a failed check or run: "錯誤訊息" shown with the report, the caret
+  // just before where the scanner stopped.
+  void ShowEngineError();
+  void ApplyOptions();
+  // Token marking (whole text or the caret's line) with the batch of
+  // formats applied however the marking ends.
+  void MarkTokens(bool wholeText);
+  // Marks the whole text with FBeginMark set.
+  void MarkWholeText();
+  // Marks every line of [position, position + length) of the editor.
+  void MarkLines(int position, int length);
+  void SaveTable(lv::Table& table, TDBGrid& grid);
+  void LoadTable(lv::Table& table, TDBGrid& grid);
+
+  // ---- components ----
+  std::unique_ptr<TQtPrompter> qtPrompter_;  // the window's own prompter
+  IWorkbenchPrompter* prompter_ = nullptr;   // the prompter in use (qtPrompter_ or a stand-in)
+  std::unique_ptr<TQtDialogs> qtDialogs_;    // the library's dialogs, owned by the window
+  std::unique_ptr<TgdStdFuns> gdStdFuns1;    // the routine library
+  std::unique_ptr<TgdInterpreter> gdInterpreter1;  // the interpreter, SupportFuncs = gdStdFuns1
+  TTableModel* dsTokenTable = nullptr;             // data source of DBGrid1 / DBNavigator1
+  TTableModel* dsIDentTable = nullptr;             // data source of DBGrid2 / DBNavigator2
+  std::unique_ptr<TRichEditAdapter> sourceEdit_;   // reSource as the engine's editor
+  std::unique_ptr<TTreeViewAdapter> treeView_;     // TreeView1 as the engine's tree
+
+  // ---- state ----
+  bool FBeginMark = false;  // the whole text is being marked: its notices start no line marking
+  bool shown_ = false;      // FormShow has run (it runs on the first show only)
+  int changeFrom_ = 0;      // start of the editor's last change (editor position)
+  int changeLength_ = 0;    // its length after the change
+
+  // ---- controls (owned by their Qt parents), left pane ----
+  QWidget* Panel1 = nullptr;
+  QWidget* Panel7 = nullptr;
+  QLabel* StaticText1 = nullptr;
+  QTreeWidget* TreeView1 = nullptr;
+  QWidget* Panel9 = nullptr;
+  QLabel* StaticText2 = nullptr;
+  QListWidget* lbGrammar = nullptr;
+  QWidget* Panel8 = nullptr;
+  QLabel* StaticText3 = nullptr;
+  QPlainTextEdit* mDesc = nullptr;
+  QTabWidget* PageControl2 = nullptr;
+  QWidget* TabSheet5 = nullptr;
+  QWidget* Panel4 = nullptr;
+  QPushButton* bRefreshVariables = nullptr;
+  QPushButton* BitBtn4 = nullptr;
+  QPushButton* BitBtn5 = nullptr;
+  QTableWidget* vleVariables = nullptr;
+  QWidget* TabSheet6 = nullptr;
+  QWidget* Panel3 = nullptr;
+  QWidget* TabSheet7 = nullptr;
+  // ---- right pane ----
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet3 = nullptr;
+  QWidget* Panel2 = nullptr;
+  QPushButton* BitBtn3 = nullptr;
+  QPushButton* Button5 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* BitBtn10 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QCheckBox* cbMarkTokens = nullptr;
+  TMarkMargin* reBlackPoint = nullptr;
+  QPlainTextEdit* reSource = nullptr;
+  QTabWidget* pcResult = nullptr;
+  QWidget* tsResult = nullptr;
+  QPlainTextEdit* mResult = nullptr;
+  QWidget* tsMessage = nullptr;
+  QPlainTextEdit* mMessage = nullptr;
+  QWidget* TabSheet4 = nullptr;
+  QTabWidget* PageControl3 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* Panel6 = nullptr;
+  TDBNavigator* DBNavigator1 = nullptr;
+  QPushButton* bSaveToken = nullptr;
+  QPushButton* bLoadToken = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QPlainTextEdit* mSymbolCharSet = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  TDBGrid* DBGrid1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  QWidget* Panel5 = nullptr;
+  TDBNavigator* DBNavigator2 = nullptr;
+  QPushButton* bSaveIdent = nullptr;
+  QPushButton* bLoadIdent = nullptr;
+  TDBGrid* DBGrid2 = nullptr;
+  // ---- splitters (the bars between panes) and the context menu ----
+  QSplitter* Splitter1 = nullptr;  // left pane | right pane
+  QSplitter* Splitter3 = nullptr;  // dictionary | variables
+  QSplitter* Splitter4 = nullptr;  // tree | grammar lines | description (Splitter4, Splitter5)
+  QSplitter* Splitter2 = nullptr;  // editor group | result tabs
+  QMenu* PopupMenu1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* N2 = nullptr;
+};
+
+}  // namespace wb
