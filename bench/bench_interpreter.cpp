@@ -2,7 +2,8 @@
 // workloads in English and under the shipped Chinese aliases:
 //   a for loop summing 1 to 1,000,000 into a variable, the same with while
 //   and with repeat, a recursive function (depth 500) called repeatedly,
-//   and string concatenation in a loop.
+//   a loop over an undeclared (auto-created) local inside a function, and
+//   string concatenation in a loop.
 // Each benchmark iteration is one run; the counters give the loop
 // iterations (or calls) per second and the time per loop iteration.
 #include <benchmark/benchmark.h>
@@ -98,6 +99,14 @@ const Workload kWorkloads[] = {
      "  結果 := 總和;\n"
      "結束\n",
      kRecursionCalls, "125250"},
+    {"AutoCreatedLocal",
+     "function f: Integer;\n"
+     "begin\n"
+     "  for i := 1 to 100000 do total := total + i;\n"
+     "  result := total;\n"
+     "end;\n"
+     "begin result := f end\n",
+     1e5, "5000050000"},
     {"Concatenation",
      "var s: String; i: Integer;\n"
      "begin\n"

@@ -3,13 +3,15 @@
 // the parsers use to expect a keyword or a symbol.
 //
 // In this file, in order: the kind names, the 48 built-in rows,
-// InitIdentTableAndConsts, AnalysisIdent with IdentCell, IsKeyword and
-// IsSymbol.
+// InitIdentTableAndConsts, AnalysisIdent with the hash of its cache and
+// IdentCell, IsKeyword and IsSymbol.
 //
 // Every identifier the interpreter reads passes through AnalysisIdent, on
-// every loop iteration again, so lookups go through the table's index
-// (FindFirst, a bisection) and the value lists' bisection; the only copy
-// made on a hit is the key written into Name.
+// every loop iteration again. A name is looked up through the table's index
+// (FindFirst, a bisection) and the value lists' bisection once; what was
+// found is remembered by the name as written until the table changes or the
+// next run starts, so a loop's names cost one hash lookup each and the only
+// copy made is the key written into Name (reusing its buffer).
 #include <array>
 #include <vector>
 
@@ -225,14 +227,20 @@ lv::Variant* TgdInterpreter::IdentCell(int kind, const std::string& name) {
 bool TgdInterpreter::IsKeyword(std::string_view Key) {
   if (StringParser.NextToken() != tkIdent) return false;
   const std::string& text = StringParser.TokenStr();
-  // Rows with one alias stand together in index order, kind 0 first.
-  const int rows = IdentTable.RowCount();
-  for (int row = IdentTable.FindFirst(text); row >= 0 && row < rows; ++row) {
-    if (!lv::cp950::SameText(IdentTable.StringAt(row, kIdentAliasField), text)) break;
-    if (IdentTable.IntAt(row, kIdentTypeField) == idKeyWord &&
-        lv::cp950::SameText(IdentTable.StringAt(row, kIdentKeyField), Key))
-      return true;
+  auto hit = FKeywordCache.find(std::string_view(text));
+  if (hit == FKeywordCache.end()) {
+    // Rows with one alias stand together in index order.
+    std::vector<std::string> keys;
+    const int rows = IdentTable.RowCount();
+    for (int row = IdentTable.FindFirst(text); row >= 0 && row < rows; ++row) {
+      if (!lv::cp950::SameText(IdentTable.StringAt(row, kIdentAliasField), text)) break;
+      if (IdentTable.IntAt(row, kIdentTypeField) == idKeyWord)
+        keys.push_back(IdentTable.StringAt(row, kIdentKeyField));
+    }
+    hit = FKeywordCache.emplace(text, std::move(keys)).first;
   }
+  for (const std::string& key : hit->second)
+    if (lv::cp950::SameText(key, Key)) return true;
   return false;
 }
 

@@ -33,7 +33,7 @@ TgdInterpreter::TgdInterpreter(lv::TComponent* owner) : lv::TComponent(owner) {
   IdentTable.AddField({"IdentKey", lv::FieldType::String, kIdentNameSize, true});
   IdentTable.AddField({"Comment", lv::FieldType::String, kIdentCommentSize, false});
   IdentTable.SetIndexFields("IdentAlias;IdentType");
-  FIdentObserver = IdentTable.AddObserver([this] { FIdentCache.clear(); });
+  FIdentObserver = IdentTable.AddObserver([this] { ClearLookupCaches(); });
   InitIdentTableAndConsts();
   FCompleteBooleanEval = false;
   FAutoCreateVariabe = false;
@@ -170,7 +170,7 @@ void TgdInterpreter::ResetDepth() {
   FCallDepth = FNestDepth = FExprDepth = 0;
   FIdentCell = nullptr;
   // The host may have changed the value lists since the last run.
-  FIdentCache.clear();
+  ClearLookupCaches();
 }
 
 bool TgdInterpreter::Run() {

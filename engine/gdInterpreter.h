@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/gdProcObj.h"
 #include "engine/gdStringParser.h"
@@ -134,11 +135,11 @@ class TgdInterpreter : public lv::TComponent {
   // deeper: every level is native recursion. The counts are global for a
   // run (a routine's body nests on top of its caller), so the three limits
   // bound the stack together. Measured in the sanitizer build (the largest
-  // frames), a level costs at most about 0.9 KB of expression, 0.3 KB of
-  // statement and 0.3 KB of call frames, so all three at their limit at once
-  // stay near 4 MB, half the 8 MB main-thread stack; the shipped sample's
-  // recursive function (one call, two statements and two expression levels
-  // per level) runs to kMaxCallDepth.
+  // frames): a level of the shipped sample's recursive function (one call,
+  // two statements, two expressions) about 1.6 KB, an expression level in
+  // its heaviest shape ("1 + 1 * (") about 0.85 KB, a block level about
+  // 0.15 KB; at the limits that stays under 3 MB of the 8 MB main-thread
+  // stack, and the sample recurses to kMaxCallDepth.
   //
   // Script routine calls active at once (recursion depth); reached before
   // the other two by ordinary recursion, so deep recursion is reported as
@@ -336,7 +337,16 @@ class TgdInterpreter : public lv::TComponent {
     size_t operator()(std::string_view name) const noexcept;
   };
   std::unordered_map<std::string, TIdentHit, TNameHash, std::equal_to<>> FIdentCache;
-  int FIdentObserver = 0;  // the cache's change notice on IdentTable
+  // The keys of the keyword rows of a name as written (IsKeyword), kept and
+  // emptied like FIdentCache.
+  std::unordered_map<std::string, std::vector<std::string>, TNameHash, std::equal_to<>>
+      FKeywordCache;
+  int FIdentObserver = 0;  // the caches' change notice on IdentTable
+  // Empties both lookup caches.
+  void ClearLookupCaches() {
+    FIdentCache.clear();
+    FKeywordCache.clear();
+  }
   int FCallDepth = 0;  // script routine calls active
   int FNestDepth = 0;  // statements / begin-end pairs nested
   int FExprDepth = 0;  // expressions nested

@@ -1,7 +1,6 @@
 // Tests of the identifier table: the built-in vocabulary, how names are
 // classified (aliases, letter case, locals first, stale rows), automatic
 // creation (also of locals, which are reused), and rows a user edited.
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -107,17 +106,13 @@ TEST_F(IdentTableTest, CreationCapitalisesSingleByteLettersOnly) {
 }
 
 // An auto-created local is reused by every later use of its name instead
-// of being appended again: a long loop stays fast and reads what it wrote.
+// of being appended again, and reads what it wrote. (That the loop stays
+// linear is measured by bench_interpreter's auto-created local workload.)
 TEST_F(IdentTableTest, AutoCreatedLocalsAreReused) {
   interp.SetAutoCreateVariabe(true);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Outcome("function f: Integer; begin for i := 1 to 50000 do total := total + i; "
+  EXPECT_EQ(Outcome("function f: Integer; begin for i := 1 to 1000 do total := total + i; "
                     "result := total end; begin result := f end"),
-            "= Integer:1250025000");
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // Appending a local per use makes this loop quadratic (minutes).
-  EXPECT_LT(seconds, 20.0);
+            "= Integer:500500");
 }
 
 TEST_F(IdentTableTest, StaleRowsAreRemovedWhenMet) {
@@ -162,6 +157,33 @@ TEST_F(IdentTableTest, KeywordAliasesAddedByAUserWork) {
   interp.IdentTable.Append({Cp("如果"), int32_t{0}, std::string("if")});
   interp.IdentTable.Append({Cp("那麼"), int32_t{0}, std::string("then")});
   EXPECT_EQ(Outcome("begin 如果 1 那麼 結果 := 5 end"), "= Integer:5");
+}
+
+}  // namespace
+}  // namespace lvtest
+
+namespace lvtest {
+namespace {
+
+// Lookups are remembered only while nothing they depend on changes: edits
+// of the table or the value lists between runs are seen by the next run.
+TEST_F(IdentTableTest, EditsBetweenRunsAreSeen) {
+  interp.FVariables.AddVariant("zz", lv::Variant(int32_t{1}));
+  interp.IdentTable.Append({std::string("zz"), int32_t{2}, std::string("zz")});
+  EXPECT_EQ(Outcome("zz + zz"), "= Integer:2");
+  // The value goes, the row stays: the row is stale and goes when met.
+  int index;
+  ASSERT_TRUE(interp.FVariables.Find("zz", index));
+  interp.FVariables.Delete(index);
+  EXPECT_EQ(Outcome("zz"), "識別字'zz'尚未定義");
+  EXPECT_EQ(RowOf(interp, "zz", 2), "none");
+
+  EXPECT_EQ(Outcome("begin 如果 1 則 結果 := 5 end"), "錯誤的陳述語法，無法辨識的識別字(如果)");
+  interp.IdentTable.Append({Cp("如果"), int32_t{0}, std::string("if")});
+  EXPECT_EQ(Outcome("begin 如果 1 則 結果 := 5 end"), "= Integer:5");
+  interp.IdentTable.Append({Cp("則"), int32_t{0}, std::string("do")});
+  interp.IdentTable.Append({Cp("則"), int32_t{0}, std::string("else")});
+  EXPECT_EQ(Outcome("begin 如果 0 則 結果 := 5 則 結果 := 6 end"), "= Integer:6");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "script_fixture.h"
@@ -123,6 +124,8 @@ struct DeepInput {
   std::string script;
   std::string message;
 };
+
+void PrintTo(const DeepInput& input, std::ostream* os) { *os << input.name; }
 
 class DeepInputTest : public ScriptTest, public ::testing::WithParamInterface<DeepInput> {};
 
