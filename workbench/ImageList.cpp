@@ -27,14 +27,14 @@ constexpr TImageSpec kImages[] = {
 
 constexpr int kImageSize = 16;  // pixels, the tree's icon size
 
-QIcon Paint(const TImageSpec& spec) {
+QIcon Paint(const TImageSpec& form) {
   QPixmap pixmap(kImageSize, kImageSize);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor::fromRgba(spec.outline), 1));
-  p.setBrush(QColor::fromRgba(spec.fill));
-  switch (spec.shape) {
+  p.setPen(QPen(QColor::fromRgba(form.outline), 1));
+  p.setBrush(QColor::fromRgba(form.fill));
+  switch (form.shape) {
     case TShape::Folder:
       p.drawRect(1, 4, 14, 10);
       p.drawRect(1, 2, 6, 2);
@@ -59,7 +59,7 @@ QIcon Paint(const TImageSpec& spec) {
 
 std::vector<QIcon> GrammarImages() {
   std::vector<QIcon> icons;
-  for (const TImageSpec& spec : kImages) icons.push_back(Paint(spec));
+  for (const TImageSpec& form : kImages) icons.push_back(Paint(form));
   return icons;
 }
 

@@ -28,13 +28,13 @@ constexpr TFileDialogSpec kFileDialogs[] = {
 }  // namespace
 
 std::optional<QString> TQtPrompter::FileName(TFileDialog dialog) {
-  const TFileDialogSpec& spec = kFileDialogs[static_cast<int>(dialog)];
+  const TFileDialogSpec& form = kFileDialogs[static_cast<int>(dialog)];
   QFileDialog box(owner_);
-  box.setObjectName(spec.name);
-  box.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  box.setFileMode(spec.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  box.setDefaultSuffix(spec.defaultSuffix);
-  box.setNameFilters(QString::fromUtf8(spec.filter).split(";;"));
+  box.setObjectName(form.name);
+  box.setAcceptMode(form.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  box.setFileMode(form.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  box.setDefaultSuffix(form.defaultSuffix);
+  box.setNameFilters(QString::fromUtf8(form.filter).split(";;"));
   if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
   return box.selectedFiles().front();
 }
