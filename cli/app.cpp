@@ -1,5 +1,5 @@
-// The lorvane tool: --help, --version, and dispatch through the command
-// table.
+// The lorvane tool: the usage text (--help), --version, and dispatch
+// through the command table.
 #include "cli/app.h"
 
 #include <ostream>
@@ -16,6 +16,9 @@ namespace lv::cli {
 
 namespace {
 
+// The width of the command column of the usage text, in characters.
+constexpr size_t kSynopsisWidth = 44;
+
 // The options with their descriptions, for the usage text.
 constexpr std::string_view kOptionHelp =
     "Options (the defaults are the workbench's):\n"
@@ -25,6 +28,20 @@ constexpr std::string_view kOptionHelp =
     "  --encoding auto|utf8|cp950\n"
     "                           the script's encoding; auto: valid UTF-8 (with or\n"
     "                           without a BOM) is UTF-8, anything else code page 950\n"
+    "  --token-table FILE       load the token table from FILE (a table file as the\n"
+    "                           workbench saves it), after the library has registered\n"
+    "  --ident-table FILE       load the identifier table from FILE, likewise\n"
+    "\n"
+    "Dialogs of run and check (standard input, one line per answer; UTF-8):\n"
+    "  ShowMessage / 顯示訊息   prints its text\n"
+    "  MessageBox / 訊息視窗    prints its text, reads a number 1 to 7 or a button word\n"
+    "                           (ok, cancel, abort, retry, ignore, yes, no) of its\n"
+    "                           button set; end of input or another answer: the\n"
+    "                           set's first button\n"
+    "  InputBox / 輸入視窗      prints its prompt, reads the text; end of input: the\n"
+    "                           default\n"
+    "  When the script itself is read from standard input, the dialogs see end of\n"
+    "  input.\n"
     "\n"
     "Exit status: 0 success, 1 the script failed, 2 usage or input error.\n";
 
@@ -34,7 +51,7 @@ std::string UsageText() {
   std::string text = "Usage:\n";
   for (const Command& c : Commands()) {
     std::string left = "  lorvane " + std::string(c.name) + " " + std::string(c.synopsis);
-    if (left.size() < 44) left.append(44 - left.size(), ' ');
+    if (left.size() < kSynopsisWidth) left.append(kSynopsisWidth - left.size(), ' ');
     text += left + " " + std::string(c.summary) + "\n";
   }
   text += "  lorvane --help | --version\n\n";

@@ -1,17 +1,19 @@
-// The run and check commands: the script through the interpreter with the
-// options of the command line.
+// The run and check commands: the script through the interpreter, with the
+// standard routine library, the terminal dialogs and the options of the
+// command line.
 //
 // run prints the text form of the variable `result` on one line (an empty
 // line for Null or unassigned); check prints "語法檢查成功". A failure prints
-// the interpreter's report on standard error.
+// the interpreter's report on standard error. The dialogs work in both:
+// check may call routines too, for the initial values of declarations.
 #include <ostream>
 
 #include "cli/commands.h"
 #include "cli/encoding.h"
 #include "cli/exit_codes.h"
 #include "cli/script_source.h"
+#include "cli/session.h"
 #include "engine/gdInterpreter.h"
-#include "platform/cp950.h"
 #include "platform/exception.h"
 #include "platform/variant_ops.h"
 
@@ -19,22 +21,33 @@ namespace lv::cli {
 
 namespace {
 
-void Configure(TgdInterpreter& interpreter, const Options& o, const std::string& script) {
-  interpreter.SetAutoCreateVariabe(o.autoCreate);
-  interpreter.SetCompleteBooleanEval(o.completeBooleanEval);
-  interpreter.SetAutoNullConvert(o.autoNullConvert);
-  interpreter.SetSource(script);
+// The name of the variable whose value run prints.
+constexpr std::string_view kResultName = "result";
+
+// The status of a failed run or check: a line of standard input the
+// dialogs refused makes it an input error.
+int FailureStatus(Session& session) {
+  return session.Dialogs().InputRejected() ? kExitUsage : kExitScriptFailed;
 }
 
-// Runs `step` and turns an error that escapes the interpreter (it should
-// not: Run and SyntaxCheck report their own) into a report on stderr.
+// Loads the script, sets up the session and runs `step` on it. An error
+// that escapes the interpreter (it should not: Run and SyntaxCheck report
+// their own) becomes a report on standard error. What the dialogs printed
+// is flushed before any report, so the two streams interleave in order.
 template <class Step>
-int Guarded(CommandContext& context, Step step) {
+int WithSession(CommandContext& context, Step step) {
+  std::optional<std::string> script = LoadScript(context);
+  if (!script) return kExitUsage;
   try {
-    return step();
+    Session session(context, !ScriptFromStandardInput(context.options));
+    if (!session.LoadVocabulary()) return kExitUsage;
+    session.Interpreter().SetSource(*script);
+    return step(session);
   } catch (const lv::Exception& e) {
+    context.out.flush();
     context.err << PrintableText(e.Message()) << "\n";
   } catch (const std::exception& e) {
+    context.out.flush();
     context.err << "lorvane: " << e.what() << "\n";
   }
   return kExitScriptFailed;
@@ -43,32 +56,29 @@ int Guarded(CommandContext& context, Step step) {
 }  // namespace
 
 int RunCommand(CommandContext& context) {
-  std::optional<std::string> script = LoadScript(context);
-  if (!script) return kExitUsage;
-  return Guarded(context, [&] {
-    TgdInterpreter interpreter;
-    Configure(interpreter, context.options, *script);
+  return WithSession(context, [&](Session& session) {
+    TgdInterpreter& interpreter = session.Interpreter();
     if (!interpreter.Run()) {
+      context.out.flush();
       context.err << PrintableText(interpreter.ErrorMessage);
-      return kExitScriptFailed;
+      return FailureStatus(session);
     }
-    static const std::string kResult = "result";
-    context.out << PrintableText(lv::VarToText(interpreter.GetVariables(kResult))) << "\n";
+    context.out << PrintableText(lv::VarToText(interpreter.GetVariables(kResultName))) << "\n";
+    context.out.flush();
     return kExitOk;
   });
 }
 
 int CheckCommand(CommandContext& context) {
-  std::optional<std::string> script = LoadScript(context);
-  if (!script) return kExitUsage;
-  return Guarded(context, [&] {
-    TgdInterpreter interpreter;
-    Configure(interpreter, context.options, *script);
+  return WithSession(context, [&](Session& session) {
+    TgdInterpreter& interpreter = session.Interpreter();
     if (!interpreter.SyntaxCheck()) {
+      context.out.flush();
       context.err << PrintableText(interpreter.ErrorMessage);
-      return kExitScriptFailed;
+      return FailureStatus(session);
     }
     context.out << "語法檢查成功\n";
+    context.out.flush();
     return kExitOk;
   });
 }

@@ -3,13 +3,15 @@
 // blanks to at least kKindWidth characters, " -> ", the token text (the key
 // for a token found in the token table; comments come out as tokens).
 // A wide string literal shows its wide text, so its characters are listed
-// rather than an empty text.
+// rather than an empty text. The scanner is the session's, so a token
+// table loaded with --token-table applies.
 #include <ostream>
 
 #include "cli/commands.h"
 #include "cli/encoding.h"
 #include "cli/exit_codes.h"
 #include "cli/script_source.h"
+#include "cli/session.h"
 #include "engine/gdStringParser.h"
 #include "platform/exception.h"
 
@@ -25,7 +27,9 @@ constexpr size_t kKindWidth = 10;
 int TokensCommand(CommandContext& context) {
   std::optional<std::string> script = LoadScript(context);
   if (!script) return kExitUsage;
-  TgdStringParser scanner;
+  Session session(context, !ScriptFromStandardInput(context.options));
+  if (!session.LoadVocabulary()) return kExitUsage;
+  TgdStringParser& scanner = session.Interpreter().StringParser;
   scanner.InitParser(*script);
   scanner.SetIgnoreComment(false);
   std::string line;
@@ -40,10 +44,12 @@ int TokensCommand(CommandContext& context) {
       context.out << line;
     }
   } catch (const lv::Exception& e) {
+    scanner.SetIgnoreComment(true);
     context.out.flush();
     context.err << PrintableText(e.Message()) << "\n";
     return kExitScriptFailed;
   }
+  scanner.SetIgnoreComment(true);
   return kExitOk;
 }
 

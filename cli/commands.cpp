@@ -9,6 +9,7 @@ constexpr Command kCommands[] = {
     {"run", "[options] FILE | -e TEXT", "run a script (\"-\" reads standard input)", RunCommand},
     {"check", "[options] FILE | -e TEXT", "syntax check only", CheckCommand},
     {"tokens", "[options] FILE | -e TEXT", "the token listing", TokensCommand},
+    {"dict", "[options]", "the grammar dictionary", DictCommand},
 };
 
 }  // namespace

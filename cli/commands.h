@@ -37,5 +37,7 @@ int RunCommand(CommandContext& context);
 int CheckCommand(CommandContext& context);
 // tokens: one line per token, "KIND -> text".
 int TokensCommand(CommandContext& context);
+// dict: the grammar dictionary as text.
+int DictCommand(CommandContext& context);
 
 }  // namespace lv::cli

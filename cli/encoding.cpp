@@ -1,8 +1,8 @@
 // Script decoding and printable text for the command line tool.
 //
 // In this file, in order: encoding names, UTF-8 validation, decoding a
-// script to code page 950 (with the line and character of a failure), and
-// the conversions for printing.
+// script to code page 950 (with the line and character of a failure),
+// decoding an input line, and the conversions for printing.
 #include "cli/encoding.h"
 
 #include <cstdint>
@@ -164,6 +164,27 @@ DecodedScript DecodeScript(std::string_view bytes, Encoding encoding) {
     i += n;
   }
   return FromUtf8Script(body);
+}
+
+DecodedScript DecodeInputLine(std::string_view utf8) {
+  DecodedScript out;
+  if (!IsValidUtf8(utf8)) {
+    out.error = "the bytes are not valid UTF-8";
+    return out;
+  }
+  try {
+    out.text = cp950::FromUtf8(utf8);
+    out.ok = true;
+    return out;
+  } catch (const lv::EEncodingError&) {
+  }
+  uint32_t cp = 0;
+  if (FirstUnconvertible(utf8, cp) == std::string_view::npos) {
+    out.error = "the text cannot be converted to code page 950";
+  } else {
+    out.error = "the character " + CodePointName(cp) + " cannot be written in code page 950";
+  }
+  return out;
 }
 
 std::string PrintableText(std::string_view text) {

@@ -4,8 +4,8 @@
 // page 950 bytes and reach the engine as code page 950. Everything the tool
 // prints is UTF-8 with LF line breaks.
 //
-// In this file: the encoding names, the decoding of a script, the
-// conversions for printing.
+// In this file: the encoding names, the decoding of a script and of an
+// input line, the conversions for printing.
 #pragma once
 
 #include <string>
@@ -36,6 +36,13 @@ struct DecodedScript {
 // dropped. A character that code page 950 cannot hold is an error naming
 // its line and the character.
 DecodedScript DecodeScript(std::string_view bytes, Encoding encoding);
+
+// One line a dialog read from standard input (UTF-8, its line break
+// already removed) as code page 950. Bytes that are not valid UTF-8, or a
+// character that code page 950 cannot hold, make it fail; the error is
+// ASCII only (it names the character by its code point), so that it can
+// travel in an engine report, which is code page 950.
+DecodedScript DecodeInputLine(std::string_view utf8);
 
 // Code page 950 text for printing: UTF-8, with CR LF and lone CR turned into
 // LF. Bytes that are no code page 950 character print as U+FFFD.

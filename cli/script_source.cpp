@@ -47,6 +47,10 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
+bool ScriptFromStandardInput(const Options& o) {
+  return !o.hasInlineText && o.operands.size() == 1 && o.operands[0] == "-";
+}
+
 std::optional<std::string> LoadScript(CommandContext& context) {
   const Options& o = context.options;
   std::string name;  // how the script is named in messages

@@ -16,4 +16,7 @@ namespace lv::cli {
 // exits with kExitUsage.
 std::optional<std::string> LoadScript(CommandContext& context);
 
+// True when the options take the script from standard input ("-" as FILE).
+bool ScriptFromStandardInput(const Options& options);
+
 }  // namespace lv::cli

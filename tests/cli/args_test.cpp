@@ -45,6 +45,25 @@ TEST(CliArgs, OptionsAnywhereAfterTheCommand) {
   EXPECT_EQ(r.options.inlineText, "-1");
 }
 
+TEST(CliArgs, TableFiles) {
+  auto none = ParseArgs({"dict"});
+  ASSERT_TRUE(none.ok);
+  EXPECT_FALSE(none.options.tokenTable);
+  EXPECT_FALSE(none.options.identTable);
+
+  auto p = ParseArgs({"--token-table", "t.cds", "run", "--ident-table=i=1.cds", "x.txt"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.tokenTable, "t.cds");
+  EXPECT_EQ(p.options.identTable, "i=1.cds");
+  EXPECT_EQ(p.options.command, "run");
+  EXPECT_EQ(p.options.operands, std::vector<std::string>{"x.txt"});
+  // The value is the next word whatever it looks like.
+  auto q = ParseArgs({"tokens", "--ident-table", "-", "-e", "1"});
+  ASSERT_TRUE(q.ok) << q.error;
+  EXPECT_EQ(q.options.identTable, "-");
+  EXPECT_TRUE(q.options.operands.empty());
+}
+
 TEST(CliArgs, Errors) {
   struct {
     std::vector<std::string> args;
@@ -55,6 +74,10 @@ TEST(CliArgs, Errors) {
       {{"run", "--encoding"}, "option --encoding needs a value"},
       {{"run", "--encoding", "latin1"}, "unknown encoding \"latin1\" (auto, utf8 or cp950)"},
       {{"run", "-e", "1", "-e", "2"}, "option -e given twice"},
+      {{"run", "--token-table"}, "option --token-table needs a value"},
+      {{"dict", "--ident-table="}, "option --ident-table needs a file name"},
+      {{"run", "--ident-table", "a", "--ident-table=b"}, "option --ident-table given twice"},
+      {{"run", "--token-table-x", "a"}, "unknown option --token-table-x"},
   };
   for (const auto& c : cases) {
     auto p = ParseArgs(c.args);

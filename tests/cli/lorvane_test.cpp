@@ -1,94 +1,22 @@
 // End-to-end tests of the lorvane binary: each case runs the built program
-// as its own process (posix_spawn) with files for its standard streams and
-// checks the exit status and what it printed.
+// as its own process (cli_process.h) and checks the exit status and what it
+// printed.
 //
-// In order: the process runner, --help / --version and usage errors, run,
-// check, tokens, encodings, the sample's functions, standard input.
-#include <fcntl.h>
+// In order: --help / --version and usage errors, run, check, tokens,
+// encodings, the sample's functions, standard input.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "cli_process.h"
 #include "platform/cp950.h"
-
-extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
 using lv::cp950::Lit;
-
-struct Outcome {
-  int status = -1;  // exit status; -1 when the program did not exit normally
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream f(p, std::ios::binary);
-  f << bytes;
-}
-
-class Lorvane : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/lorvane_cli_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // A file in the test's folder holding `bytes`; returns its path.
-  std::string File(const std::string& name, const std::string& bytes) {
-    fs::path p = dir_ / name;
-    WriteFile(p, bytes);
-    return p.string();
-  }
-
-  Outcome Run(const std::vector<std::string>& args, const std::string& input = "") {
-    fs::path in = dir_ / "stdin", out = dir_ / "stdout", err = dir_ / "stderr";
-    WriteFile(in, input);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> words{LORVANE_CLI};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    Outcome o;
-    int rc = posix_spawn(&pid, LORVANE_CLI, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-      ADD_FAILURE() << "cannot start " << LORVANE_CLI;
-      return o;
-    }
-    int ws = 0;
-    waitpid(pid, &ws, 0);
-    if (WIFEXITED(ws)) o.status = WEXITSTATUS(ws);
-    o.out = ReadFile(out);
-    o.err = ReadFile(err);
-    return o;
-  }
-
-  fs::path dir_;  // the test's own temporary folder
-};
+using lvclitest::Lorvane;
+using lvclitest::Outcome;
 
 // ---- --help, --version, usage errors ----
 
@@ -96,8 +24,10 @@ TEST_F(Lorvane, HelpAndVersion) {
   Outcome h = Run({"--help"});
   EXPECT_EQ(h.status, 0);
   for (const char* word :
-       {"lorvane run", "lorvane check", "lorvane tokens", "--version", "--no-auto-create",
-        "--complete-boolean-eval", "--no-auto-null-convert", "--encoding auto|utf8|cp950"})
+       {"lorvane run", "lorvane check", "lorvane tokens", "lorvane dict", "--version",
+        "--no-auto-create", "--complete-boolean-eval", "--no-auto-null-convert",
+        "--encoding auto|utf8|cp950", "--token-table FILE", "--ident-table FILE", "MessageBox",
+        "InputBox", "ShowMessage"})
     EXPECT_NE(h.out.find(word), std::string::npos) << word;
   EXPECT_EQ(h.err, "");
   Outcome v = Run({"--version"});
