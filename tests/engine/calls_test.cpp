@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sample_script.h"
 #include "platform/cp950.h"
 #include "platform/variant_ops.h"
 #include "script_fixture.h"
@@ -205,33 +206,7 @@ TEST_F(CallsTest, ObjectVariableStatementsReadNothing) {
 // The four functions of the shipped sample script, as shipped, called from
 // a main block that assigns 結果 instead of showing message boxes.
 TEST_F(CallsTest, TheShippedSampleFunctions) {
-  const std::string functions =
-      "定義函數  連加到N_1(N:整數):整數;  //For 迴圈版本\n"
-      "定義變數 i :整數;\n"
-      "開始\n"
-      "   從  i := 1 遞增到 N 做 結果 := 結果 + i;\n"
-      "結束;\n"
-      "\n"
-      "定義函數 連加到N_2(N:整數):整數;  //While 迴圈版本\n"
-      "開始 \n"
-      "   成立條件 N > 0 做\n"
-      "   開始 \n"
-      "       結果 :=  結果 + N;  N := N -1;\n"
-      "   結束;\n"
-      "結束;\n"
-      "\n"
-      "定義函數 連加到N_3(N:整數):整數; //Repeat 迴圈版本\n"
-      "開始 \n"
-      "    重複 \n"
-      "       結果 :=  結果 + N; N := N -1;\n"
-      "   直到 N = 0;\n"
-      "結束;\n"
-      "\n"
-      "定義函數 連加到N_4(N:整數):整數; //遞回版本\n"
-      "開始 \n"
-      "   若 N = 1 則 結果 :=  1 否則  結果 :=  N + 連加到N_4( N -1);\n"
-      "結束;\n"
-      "\n";
+  const std::string functions = sample::Functions();
   for (const char* name : {"連加到N_1", "連加到N_2", "連加到N_3", "連加到N_4"}) {
     // The workbench's defaults: auto-create on, complete evaluation off.
     interp.SetAutoCreateVariabe(true);

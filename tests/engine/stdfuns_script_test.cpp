@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "sample_script.h"
 #include "runtime/fake_dialogs.h"
 #include "runtime/gdSupportFuns.h"
 #include "script_fixture.h"
@@ -97,39 +98,7 @@ TEST_F(StdFunsScript, DialogsAnswerThroughTheLibrarysDialogs) {
 }
 
 TEST_F(StdFunsScript, TheSampleScriptShowsFourResultsEndingIn55) {
-  const char* const kSample =
-      "定義函數  連加到N_1(N:整數):整數;  //For 迴圈版本\n"
-      "定義變數 i :整數;\n"
-      "開始\n"
-      "   從  i := 1 遞增到 N 做 結果 := 結果 + i;\n"
-      "結束;\n"
-      "\n"
-      "定義函數 連加到N_2(N:整數):整數;  //While 迴圈版本\n"
-      "開始 \n"
-      "   成立條件 N > 0 做\n"
-      "   開始 \n"
-      "       結果 :=  結果 + N;  N := N -1;\n"
-      "   結束;\n"
-      "結束;\n"
-      "\n"
-      "定義函數 連加到N_3(N:整數):整數; //Repeat 迴圈版本\n"
-      "開始 \n"
-      "    重複 \n"
-      "       結果 :=  結果 + N; N := N -1;\n"
-      "   直到 N = 0;\n"
-      "結束;\n"
-      "\n"
-      "定義函數 連加到N_4(N:整數):整數; //遞回版本\n"
-      "開始 \n"
-      "   若 N = 1 則 結果 :=  1 否則  結果 :=  N + 連加到N_4( N -1);\n"
-      "結束;\n"
-      "\n"
-      "開始 \n"
-      "  顯示訊息('for迴圈版的1+2+3...+n的結果為:'+  連加到N_1(10) );\n"
-      "  顯示訊息('While迴圈版的1+2+3...+n的結果為:' +   連加到N_2(10) );\n"
-      "  顯示訊息('Repeat迴圈版的1+2+3...+n的結果為:' +連加到N_3(10) );\n"
-      "  顯示訊息('遞回版的1+2+3...+n的結果為:' + 連加到N_4(10) );\n"
-      "結束\n";
+  const std::string kSample = sample::Text();
   ASSERT_TRUE(Run(kSample)) << Report();
   EXPECT_EQ(dialogs.shown, (std::vector<std::string>{
                                "ShowMessage(for迴圈版的1+2+3...+n的結果為:55)",

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/gdInterpreter.h"
+#include "sample_script.h"
 #include "fake_rich_edit.h"
 #include "platform/cp950.h"
 #include "runtime/gdSupportFuns.h"
@@ -37,42 +38,7 @@ constexpr Format kString{TgdFontStyle::Regular, kRed};
 constexpr Format kBlock{TgdFontStyle::Regular, kPurple};
 constexpr Format kComment{TgdFontStyle::Italic, kGreen};
 
-// The script the workbench's editor starts with, one entry per line
-// (trailing blanks as shipped).
-const std::vector<std::string> kSampleLines = {
-    "定義函數  連加到N_1(N:整數):整數;  //For 迴圈版本",
-    "定義變數 i :整數;",
-    "開始",
-    "   從  i := 1 遞增到 N 做 結果 := 結果 + i;",
-    "結束;",
-    "",
-    "定義函數 連加到N_2(N:整數):整數;  //While 迴圈版本",
-    "開始 ",
-    "   成立條件 N > 0 做",
-    "   開始 ",
-    "       結果 :=  結果 + N;  N := N -1;",
-    "   結束;",
-    "結束;",
-    "",
-    "定義函數 連加到N_3(N:整數):整數; //Repeat 迴圈版本",
-    "開始 ",
-    "    重複 ",
-    "       結果 :=  結果 + N; N := N -1;",
-    "   直到 N = 0;",
-    "結束;",
-    "",
-    "定義函數 連加到N_4(N:整數):整數; //遞回版本",
-    "開始 ",
-    "   若 N = 1 則 結果 :=  1 否則  結果 :=  N + 連加到N_4( N -1);",
-    "結束;",
-    "",
-    "開始 ",
-    "  顯示訊息('for迴圈版的1+2+3...+n的結果為:'+  連加到N_1(10) );",
-    "  顯示訊息('While迴圈版的1+2+3...+n的結果為:' +   連加到N_2(10) );",
-    "  顯示訊息('Repeat迴圈版的1+2+3...+n的結果為:' +連加到N_3(10) );",
-    "  顯示訊息('遞回版的1+2+3...+n的結果為:' + 連加到N_4(10) );",
-    "結束",
-};
+const std::vector<std::string> kSampleLines = sample::Lines();
 
 // Lines joined as an editor holds them: CR LF after every line but the last.
 std::string EditorText(const std::vector<std::string>& utf8Lines) {
