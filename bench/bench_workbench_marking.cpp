@@ -42,7 +42,8 @@ void BM_MarkWholeText(benchmark::State& state) {
     e.interpreter.MarkDifferentTokens(e.adapter, true);
     e.adapter.FinishMarking();
   }
-  state.counters["lines/s"] = benchmark::Counter(double(kLines), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["lines/s"] =
+      benchmark::Counter(double(kLines), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MarkWholeText)->Unit(benchmark::kMillisecond);
 

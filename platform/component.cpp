@@ -55,7 +55,9 @@ void TComponent::Notification(TComponent* component, Operation operation) {
     owned_.erase(std::remove(owned_.begin(), owned_.end(), component), owned_.end());
 }
 
-void TComponent::InsertOwned(TComponent* c) { owned_.push_back(c); }
+void TComponent::InsertOwned(TComponent* c) {
+  owned_.push_back(c);
+}
 
 void TComponent::RemoveOwned(TComponent* c) {
   owned_.erase(std::remove(owned_.begin(), owned_.end(), c), owned_.end());

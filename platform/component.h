@@ -45,10 +45,10 @@ class TComponent {
   void InsertOwned(TComponent* c);
   void RemoveOwned(TComponent* c);
 
-  TComponent* owner_;                   // destroys this component; may be null
-  std::vector<TComponent*> owned_;      // components this one destroys
-  std::vector<TComponent*> notifies_;   // components told when this one goes
-  bool destroying_ = false;             // the removal notices have been sent
+  TComponent* owner_;                  // destroys this component; may be null
+  std::vector<TComponent*> owned_;     // components this one destroys
+  std::vector<TComponent*> notifies_;  // components told when this one goes
+  bool destroying_ = false;            // the removal notices have been sent
 };
 
 }  // namespace lv

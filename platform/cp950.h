@@ -15,7 +15,9 @@
 namespace lv::cp950 {
 
 // True for 0x81..0xFE, the bytes that start a two-byte character.
-constexpr bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+constexpr bool IsLeadByte(unsigned char b) {
+  return b >= 0x81 && b <= 0xFE;
+}
 
 // Single-byte ASCII letters to capitals / small letters; the second byte of a
 // double-byte character is left alone.
@@ -47,6 +49,8 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 
 // A UTF-8 text known at build time (messages, vocabulary) in code page 950.
 // Throws like FromUtf8; meant for literals of the program itself.
-inline std::string Lit(std::string_view utf8) { return FromUtf8(utf8); }
+inline std::string Lit(std::string_view utf8) {
+  return FromUtf8(utf8);
+}
 
 }  // namespace lv::cp950

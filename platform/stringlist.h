@@ -96,14 +96,14 @@ class StringListOf {
 
   // Removes the entry and releases its object. Throws
   // "List index out of bounds (%d)" for a position outside the list.
-  virtual void Delete(int index) {
-    items_.erase(items_.begin() + Check(index));
-  }
+  virtual void Delete(int index) { items_.erase(items_.begin() + Check(index)); }
   virtual void Clear() { items_.clear(); }
 
   // Detaches the entry's object without releasing it.
   std::unique_ptr<T> TakeObject(int index) { return std::move(items_.at(Check(index)).obj); }
-  void SetObject(int index, std::unique_ptr<T> obj) { items_.at(Check(index)).obj = std::move(obj); }
+  void SetObject(int index, std::unique_ptr<T> obj) {
+    items_.at(Check(index)).obj = std::move(obj);
+  }
 
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }

@@ -38,16 +38,18 @@ namespace lv {
 enum class FieldType : uint8_t { String, Integer };
 
 struct FieldDef {
-  std::string name;     // as declared; looked up with letter case ignored
+  std::string name;  // as declared; looked up with letter case ignored
   FieldType type;
-  int size = 0;         // maximum length in bytes of a String field
+  int size = 0;  // maximum length in bytes of a String field
   bool required = false;
 };
 
 // null, an integer or a code page 950 string.
 using FieldValue = std::variant<std::monostate, int32_t, std::string>;
 
-inline bool IsNullValue(const FieldValue& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool IsNullValue(const FieldValue& v) {
+  return std::holds_alternative<std::monostate>(v);
+}
 
 struct LocateOptions {
   bool caseInsensitive = false;  // fold ASCII letters of string fields
@@ -67,7 +69,7 @@ class Table {
   void SetIndexFields(std::string_view names);
   int FieldCount() const;
   const FieldDef& Field(int i) const;
-  int FieldIndex(std::string_view name) const;  // -1 when there is none
+  int FieldIndex(std::string_view name) const;         // -1 when there is none
   int FieldIndexOrThrow(std::string_view name) const;  // ETableError naming it
 
   // ---- rows, by position in index order (ignoring the filter) ----

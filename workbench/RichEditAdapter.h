@@ -102,7 +102,7 @@ class TRichEditAdapter : public QObject, public IgdRichEdit {
   // range that uses them (so comparing two ranges' formats is cheap).
   std::vector<std::pair<std::pair<TgdFontStyle, TgdColor>, QTextCharFormat>> formats_;
   std::vector<int> paint_;  // Overlay's scratch: per UTF-16 unit, the index of its format
-  bool applying_ = false;                      // inside Flush / ClearFormats
+  bool applying_ = false;   // inside Flush / ClearFormats
 };
 
 }  // namespace wb
