@@ -10,21 +10,8 @@
 namespace lvrt {
 namespace {
 
-struct Case {
-  const char* routine;
-  std::vector<lv::Variant> args;
-  const char* expected;  // Describe() of the value, or "! " and the message
-};
-
 class MathTest : public StdFunsTest {
  protected:
-  void Expect(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-      std::string args;
-      for (const lv::Variant& a : c.args) args += Describe(a) + " ";
-      EXPECT_EQ(Outcome(c.routine, c.args), c.expected) << c.routine << "(" << args << ")";
-    }
-  }
   // The double a routine returns; fails when the result is of another kind.
   double Dbl(const char* routine, const std::vector<lv::Variant>& args) {
     const lv::Variant v = Call(routine, args);

@@ -8,22 +8,7 @@
 namespace lvrt {
 namespace {
 
-struct Case {
-  const char* routine;
-  std::vector<lv::Variant> args;
-  const char* expected;  // Describe() of the value, or "! " and the message
-};
-
-class TextTest : public StdFunsTest {
- protected:
-  void Expect(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-      std::string args;
-      for (const lv::Variant& a : c.args) args += Describe(a) + " ";
-      EXPECT_EQ(Outcome(c.routine, c.args), c.expected) << c.routine << "(" << args << ")";
-    }
-  }
-};
+using TextTest = StdFunsTest;
 
 const char* const kNullToInteger = "! Could not convert variant of type (Null) into type (Integer)";
 

@@ -52,9 +52,26 @@ std::string RowText(const lv::Table& table, int row);
 // Every row of the table in that form, in table order.
 std::vector<std::string> Rows(const lv::Table& table);
 
+// One call of a table of cases: the routine, its arguments and the
+// expected outcome (Describe() of the value, or "! " and the message).
+struct RoutineCase {
+  const char* routine;
+  std::vector<lv::Variant> args;
+  const char* expected;
+};
+
 class StdFunsTest : public ::testing::Test {
  protected:
   void SetUp() override;
+
+  // Checks every case's outcome, naming the call when one differs.
+  void Expect(const std::vector<RoutineCase>& cases) {
+    for (const RoutineCase& c : cases) {
+      std::string args;
+      for (const lv::Variant& a : c.args) args += Describe(a) + " ";
+      EXPECT_EQ(Outcome(c.routine, c.args), c.expected) << c.routine << "(" << args << ")";
+    }
+  }
 
   // Calls the routine `key` (code page 950 is not needed: keys are ASCII)
   // with the arguments, as a script call would; returns its value. Fails
