@@ -19,6 +19,7 @@ inline unsigned char Fold(unsigned char b) {
 void TAliasIndex::Clear() {
   FSlots.clear();
   FUsed = 0;
+  FLongest = 0;
 }
 
 uint32_t TAliasIndex::Hash(std::string_view s) const {
@@ -75,6 +76,7 @@ void TAliasIndex::Add(std::string_view alias, TAliasEntry entry) {
     if (FSlots[i].hash == h && Same(FSlots[i].alias, alias)) return;
   FSlots[i] = Slot{std::string(alias), h, std::move(entry)};
   ++FUsed;
+  if (alias.size() > FLongest) FLongest = alias.size();
 }
 
 const TAliasEntry* TAliasIndex::Find(std::string_view text) const {

@@ -31,6 +31,9 @@ class TAliasIndex {
   void Add(std::string_view alias, TAliasEntry entry);
   // The entry of `text`; null when there is none.
   const TAliasEntry* Find(std::string_view text) const;
+  // Length in bytes of the longest alias added; 0 when there is none. No
+  // longer text can match.
+  size_t LongestAlias() const { return FLongest; }
 
  private:
   struct Slot {
@@ -45,4 +48,5 @@ class TAliasIndex {
   bool FFoldCase;            // compare with ASCII letters folded
   std::vector<Slot> FSlots;  // power-of-two many slots, at most half used
   size_t FUsed = 0;          // slots holding an alias
+  size_t FLongest = 0;       // length of the longest alias held
 };

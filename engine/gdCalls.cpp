@@ -1,9 +1,10 @@
 // Routine calls of TgdInterpreter: built-in routines through their bound
 // entries, script routines by running their body on the same scanner.
 //
-// In this file, in order: DoFuncFactor (descriptor, argument list, call),
-// CallRoutine (the call itself, with the caller's state restored
-// afterwards), DoProcFactor, DoExprList with one argument (DoExprItem), and
+// In this file, in order: the lease of an argument list, DoFuncFactor
+// (descriptor, argument list, call), the calls themselves (CallBuiltin,
+// CallScriptRoutine, with the caller's state restored afterwards),
+// DoProcFactor, DoExprList with one argument (DoExprItem), and
 // DoObjectStmt.
 //
 // A call of a script routine is one level of native recursion
@@ -28,6 +29,30 @@ std::string ArgName(int32_t i) { return "p" + std::to_string(i); }
 
 }  // namespace
 
+// The argument list of one call: the next list of FArgLists (made when
+// there is none yet), recycled when the call ends.
+class TgdInterpreter::TArgListLease {
+ public:
+  explicit TArgListLease(TgdInterpreter& owner) : owner_(owner), list(Take(owner)) {}
+  ~TArgListLease() {
+    list.Recycle();
+    --owner_.FArgLevel;
+  }
+  TArgListLease(const TArgListLease&) = delete;
+  TArgListLease& operator=(const TArgListLease&) = delete;
+
+ private:
+  static TCommandList& Take(TgdInterpreter& owner) {
+    const size_t level = static_cast<size_t>(owner.FArgLevel++);
+    if (level == owner.FArgLists.size()) owner.FArgLists.push_back(std::make_unique<TCommandList>());
+    return *owner.FArgLists[level];
+  }
+  TgdInterpreter& owner_;  // whose lists these are
+
+ public:
+  TCommandList& list;  // the list lent for the call
+};
+
 lv::Variant TgdInterpreter::DoFuncFactor(bool Execute, int kind, const std::string& name) {
   // A call site nests its arguments' expressions: it counts as one more
   // expression level.
@@ -37,13 +62,13 @@ lv::Variant TgdInterpreter::DoFuncFactor(bool Execute, int kind, const std::stri
   // out of the text only for a message.
   const TWrittenName written{StringParser.CurrPos(),
                              static_cast<int32_t>(StringParser.TokenStr().size())};
-  const TProcList& list = (kind == idFunction || kind == idProcedure) ? FuncList : DefineFuncList;
-  TProcObj* proc = list.FindProc(name);
+  TProcObj* proc = FindRoutine(kind, name);
   if (!proc) RaiseNamed(TMsgId::kNoRoutine, written, false);
 
-  // A fresh argument list from the routine's template; it is released when
-  // the call ends, normally or with an error.
-  TCommandList args;
+  // An argument list filled from the routine's template; it is emptied for
+  // the next call when this one ends, normally or with an error.
+  const TArgListLease lease(*this);
+  TCommandList& args = lease.list;
   CopyParamList(*proc->ParamStruct, args);
   if (proc->ParamCount != 0) {
     if (!IsSymbol("(")) RaiseNamed(TMsgId::kCallNoLeftParen, written, true);
@@ -97,6 +122,8 @@ lv::Variant TgdInterpreter::CallBuiltin(TProcObj& proc, int kind, TCommandList& 
   const TCallerState caller(LocalVariables, FCurrSection);
   LocalVariables = &args;
   FCurrSection = inProc;
+  // The routine may look at the scanner: its history is written out first.
+  const TDeferredHistory::Pause outside(StringParser);
   if (kind == idFunction) return proc.FuncAddr(args);
   proc.ProcAddr(args);
   return lv::Variant();
@@ -122,7 +149,8 @@ lv::Variant TgdInterpreter::CallScriptRoutine(TProcObj& proc, int kind, TCommand
 }
 
 int TgdInterpreter::AddResultItem(TCommandList& args) {
-  args.add(0, std::string(kResultName), lv::Variant());
+  static const std::string result(kResultName);
+  args.add(0, result, lv::Variant());
   return args.GetCount() - 1;
 }
 
@@ -137,7 +165,7 @@ void TgdInterpreter::DoExprList(TCommandList& args, bool Execute, int32_t paramC
     } catch (const lv::Exception& e) {
       RethrowArgError(i, e);
     }
-    if (StringParser.PreviewNextToken() != tkSymbol || StringParser.TokenStr() != ",") {
+    if (StringParser.PreviewNextToken() != tkSymbol || !IsOneByte(StringParser.TokenStr(), ',')) {
       if (paramCount != -1 && i < paramCount) RaiseSyntax(TMsgId::kTooFewArgs, paramCount);
       return;
     }
@@ -179,10 +207,8 @@ void TgdInterpreter::StoreArgument(TCommandItem& item, const lv::Variant& value)
 void TgdInterpreter::BindVarArgument(TCommandItem& item) {
   if (StringParser.NextToken() != tkIdent)
     RaiseSyntax(TMsgId::kVarArgNotIdent, StringParser.TokenStr());
-  std::string& name = FName;
-  name = StringParser.TokenStr();
-  const int kind = AnalysisIdent(name, FAutoCreateVariabe);
-  lv::Variant* cell = kind == idVariable ? FVariables.VarObjs(name) : nullptr;
+  const int kind = ClassifyToken(FAutoCreateVariabe);
+  lv::Variant* cell = kind == idVariable ? FVariables.VarObjs(IdentKey()) : nullptr;
   if (!cell) RaiseSyntax(TMsgId::kVarArgNotVariable, StringParser.TokenStr());
   item.Value = lv::Variant::RefTo(cell);
 }

@@ -33,31 +33,37 @@ TRelOp RelOpOf(const std::string& key) {
       case '>': return TRelOp::Gt;
     }
   } else if (key.size() == 2) {
-    if (key == "<=") return TRelOp::Le;
-    if (key == ">=") return TRelOp::Ge;
-    if (key == "<>") return TRelOp::Ne;
+    if (SameBytes(key, "<=")) return TRelOp::Le;
+    if (SameBytes(key, ">=")) return TRelOp::Ge;
+    if (SameBytes(key, "<>")) return TRelOp::Ne;
   }
   return TRelOp::Unknown;
 }
 
 // The additive keys "+", "-", "OR", "XOR".
 TArithOp AddOpOf(const std::string& key) {
-  if (key == "+") return TArithOp::Plus;
-  if (key == "-") return TArithOp::Minus;
-  if (key == "OR") return TArithOp::Or;
-  if (key == "XOR") return TArithOp::Xor;
+  if (key.size() == 1) {
+    if (key[0] == '+') return TArithOp::Plus;
+    if (key[0] == '-') return TArithOp::Minus;
+    return TArithOp::Unknown;
+  }
+  if (SameBytes(key, "OR")) return TArithOp::Or;
+  if (SameBytes(key, "XOR")) return TArithOp::Xor;
   return TArithOp::Unknown;
 }
 
 // The multiplicative keys "*", "/", "DIV", "MOD", "AND", "SHL", "SHR".
 TArithOp MulOpOf(const std::string& key) {
-  if (key == "*") return TArithOp::Times;
-  if (key == "/") return TArithOp::Slash;
-  if (key == "AND") return TArithOp::And;
-  if (key == "DIV") return TArithOp::Div;
-  if (key == "MOD") return TArithOp::Mod;
-  if (key == "SHL") return TArithOp::Shl;
-  if (key == "SHR") return TArithOp::Shr;
+  if (key.size() == 1) {
+    if (key[0] == '*') return TArithOp::Times;
+    if (key[0] == '/') return TArithOp::Slash;
+    return TArithOp::Unknown;
+  }
+  if (SameBytes(key, "AND")) return TArithOp::And;
+  if (SameBytes(key, "DIV")) return TArithOp::Div;
+  if (SameBytes(key, "MOD")) return TArithOp::Mod;
+  if (SameBytes(key, "SHL")) return TArithOp::Shl;
+  if (SameBytes(key, "SHR")) return TArithOp::Shr;
   return TArithOp::Unknown;
 }
 
@@ -226,9 +232,12 @@ void TgdInterpreter::DoUnknownRelOp(bool Execute, lv::Variant& result) {
 
 // ---- additive and multiplicative levels ----
 
+// A term ends with the token after it previewed, its kind in FAfterTerm; the
+// additive level reads that kind instead of previewing the same token again
+// (a second preview of the same position would change nothing).
 lv::Variant TgdInterpreter::DoSimpleExpression(bool Execute) {
   lv::Variant result = DoTerm(Execute);
-  if (StringParser.PreviewNextToken() == tkAddOp) DoAddOperators(Execute, result);
+  if (FAfterTerm == tkAddOp) DoAddOperators(Execute, result);
   return result;
 }
 
@@ -255,12 +264,12 @@ void TgdInterpreter::DoAddOperators(bool Execute, lv::Variant& result) {
     if (right.IsEmpty()) RaiseGeneral(TMsgId::kAddOpNoValue, ArithKey(op));
     if (FAutoNullConvert) NULLConvert(result, right);
     AssignArith(op, result, right);
-  } while (StringParser.PreviewNextToken() == tkAddOp);
+  } while (FAfterTerm == tkAddOp);  // every path of the loop body ends with a term
 }
 
 lv::Variant TgdInterpreter::DoTerm(bool Execute) {
   lv::Variant result = DoFactor(Execute);
-  if (StringParser.PreviewNextToken() == tkMulOp) DoMulOperators(Execute, result);
+  if ((FAfterTerm = StringParser.PreviewNextToken()) == tkMulOp) DoMulOperators(Execute, result);
   return result;
 }
 
@@ -285,15 +294,22 @@ void TgdInterpreter::DoMulOperators(bool Execute, lv::Variant& result) {
     if (right.IsEmpty()) RaiseGeneral(TMsgId::kMulOpNoValue, ArithKey(op));
     if (FAutoNullConvert) NULLConvert(result, right);
     AssignArith(op, result, right);
-  } while (StringParser.PreviewNextToken() == tkMulOp);
+  } while ((FAfterTerm = StringParser.PreviewNextToken()) == tkMulOp);
 }
 
 void TgdInterpreter::SkipOperands(bool additive) {
-  const TTokenKind level = additive ? tkAddOp : tkMulOp;
-  if (additive) DoTerm(false); else DoFactor(false);
-  while (StringParser.PreviewNextToken() == level) {
+  if (additive) {
+    DoTerm(false);
+    while (FAfterTerm == tkAddOp) {
+      StringParser.NextToken();
+      DoTerm(false);
+    }
+    return;
+  }
+  DoFactor(false);
+  while ((FAfterTerm = StringParser.PreviewNextToken()) == tkMulOp) {
     StringParser.NextToken();
-    if (additive) DoTerm(false); else DoFactor(false);
+    DoFactor(false);
   }
 }
 
@@ -313,19 +329,29 @@ void TgdInterpreter::DoUnknownAddMulOp(bool Execute, bool additive, lv::Variant&
 
 namespace {
 
-// The value of a literal token just read (tkStr, tkInt, tkFloat, tkWStr).
-// Numbers are read with "." as decimal separator whatever the machine's
-// locale; reading them allocates nothing.
-[[gnu::noinline]] lv::Variant LiteralValue(TTokenKind kind, const TgdStringParser& parser) {
-  switch (kind) {
-    case tkInt: return lv::Variant(lv::StrToInt64(parser.TokenStr()));
-    case tkFloat: return lv::Variant(lv::StrToFloat(parser.TokenStr()));
-    case tkWStr: return lv::Variant::FromWide(parser.WideTokenStr());
-    default: return lv::Variant::FromString(parser.TokenStr());
-  }
+// The value of a number token's text. Numbers are read with "." as
+// decimal separator whatever the machine's locale; reading them allocates
+// nothing.
+lv::Variant NumberValue(TTokenKind kind, const std::string& text) {
+  if (kind == tkInt) return lv::Variant(lv::StrToInt64(text));
+  return lv::Variant(lv::StrToFloat(text));
 }
 
 }  // namespace
+
+// The value of a literal token just read (tkStr, tkInt, tkFloat, tkWStr).
+// A number's value depends on its text alone, so it is read once per text
+// and kept with the text's id.
+lv::Variant TgdInterpreter::LiteralValue(TTokenKind kind) {
+  if (kind == tkWStr) return lv::Variant::FromWide(StringParser.WideTokenStr());
+  if (kind != tkInt && kind != tkFloat) return lv::Variant::FromString(StringParser.TokenStr());
+  TNameInfo& info = TokenInfo();
+  if (info.literalKind != kind) {
+    info.literal = NumberValue(kind, StringParser.TokenStr());  // may raise: nothing is kept then
+    info.literalKind = kind;
+  }
+  return info.literal;
+}
 
 lv::Variant TgdInterpreter::DoFactor(bool Execute) {
   const int32_t startPos = StringParser.CurrPos();
@@ -340,11 +366,11 @@ lv::Variant TgdInterpreter::DoFactor(bool Execute) {
     case tkFloat:
     case tkWStr:
       if (!Execute) return lv::Variant::Null();
-      return LiteralValue(kind, StringParser);
+      return LiteralValue(kind);
     case tkNot:
       return DoUnaryFactor(Execute, false);
     case tkAddOp:
-      if (StringParser.TokenStr() == "-") return DoUnaryFactor(Execute, true);
+      if (IsOneByte(StringParser.TokenStr(), '-')) return DoUnaryFactor(Execute, true);
       RaiseSyntax(TMsgId::kBadAddOpUse, StringParser.TokenStr());
     default:
       RaiseSyntax(TMsgId::kFactorSyntax, StringParser.TokenStr());
@@ -361,9 +387,8 @@ lv::Variant TgdInterpreter::DoUnaryFactor(bool Execute, bool negate) {
 }
 
 lv::Variant TgdInterpreter::DoIdentFactor(bool Execute, int32_t startPos) {
-  std::string& name = FName;
-  name = StringParser.TokenStr();
-  const int kind = AnalysisIdent(name, FAutoCreateVariabe);
+  const int kind = ClassifyToken(FAutoCreateVariabe);
+  const std::string& name = IdentKey();
   switch (kind) {
     case -1:
       RaiseGeneral(TMsgId::kIdentUndefined, name);
@@ -390,9 +415,9 @@ lv::Variant TgdInterpreter::DoIdentFactor(bool Execute, int32_t startPos) {
 }
 
 lv::Variant TgdInterpreter::DoParentheses(bool Execute) {
-  if (StringParser.TokenStr() != "(") RaiseSyntax(TMsgId::kBadSymbolUse, StringParser.TokenStr());
+  if (!IsOneByte(StringParser.TokenStr(), '(')) RaiseSyntax(TMsgId::kBadSymbolUse, StringParser.TokenStr());
   lv::Variant result = DoExpression(Execute);
-  if (StringParser.NextToken() != tkSymbol || StringParser.TokenStr() != ")")
+  if (StringParser.NextToken() != tkSymbol || !IsOneByte(StringParser.TokenStr(), ')'))
     RaiseSyntax(TMsgId::kNoRightParen, StringParser.TokenStr());
   return result;
 }

@@ -3,15 +3,17 @@
 // the parsers use to expect a keyword or a symbol.
 //
 // In this file, in order: the kind names, the 48 built-in rows,
-// InitIdentTableAndConsts, AnalysisIdent with the hash of its cache and
-// IdentCell, IsKeyword and IsSymbol.
+// InitIdentTableAndConsts, AnalysisIdent with its token form ClassifyToken
+// and the lookup they share, the lookup caches, IdentCell, FindRoutine,
+// IsKeyword and IsSymbol.
 //
-// Every identifier the interpreter reads passes through AnalysisIdent, on
-// every loop iteration again. A name is looked up through the table's index
+// Every identifier the interpreter reads is classified, on every loop
+// iteration again. A name is looked up through the table's index
 // (FindFirst, a bisection) and the value lists' bisection once; what was
-// found is remembered by the name as written until the table changes or the
-// next run starts, so a loop's names cost one hash lookup each and the only
-// copy made is the key written into Name (reusing its buffer).
+// found is remembered by the id of the name as written (TTextIds) until the
+// table changes or the next run starts. The scanner remembers the id with
+// the token, so classifying a name met before costs an array access and,
+// inside a routine, the scan of its locals; no text is copied.
 #include <array>
 #include <vector>
 
@@ -138,76 +140,129 @@ void TgdInterpreter::InitIdentTableAndConsts() {
 }
 
 int TgdInterpreter::AnalysisIdent(std::string& Name, bool AutoCreate) {
+  const int32_t id = StringParser.TextIds().Intern(Name);
+  SyncTextIds();
+  const int kind = ClassifyName(NameInfo(id), AutoCreate);
+  if (FIdentKey != &Name) Name = *FIdentKey;
+  return kind;
+}
+
+int TgdInterpreter::ClassifyToken(bool AutoCreate) {
+  return ClassifyName(TokenInfo(), AutoCreate);
+}
+
+TNameInfo& TgdInterpreter::TokenInfoSlow() {
+  const int32_t id = StringParser.TokenTextId();
+  SyncTextIds();
+  TNameInfo& info = NameInfo(id);
+  StringParser.SetTokenTag(&info, FNamesTag);
+  return info;
+}
+
+TNameInfo& TgdInterpreter::NameInfo(int32_t id) {
+  TNameInfo& info = FNames.At(id);
+  if (!info.text) {
+    info.id = id;
+    info.text = &StringParser.TextIds().Text(id);
+  }
+  return info;
+}
+
+int TgdInterpreter::ClassifyName(TNameInfo& entry, bool AutoCreate) {
   FIdentCell = nullptr;
+  TNameInfo* info = &entry;
   // Locals come first, matched exactly; "結果" names the routine's result.
   const bool inRoutine = FCurrSection == inProc && LocalVariables != nullptr;
   if (inRoutine) {
-    if (Name == ResultAlias()) Name = kResultName;
-    const int at = LocalVariables->indexOf(Name);
+    if (info->id == FResultAliasId) info = &NameInfo(FResultId);
+    const int at = LocalVariables->indexOf(*info->text);
     if (at >= 0) {
       FIdentCell = &LocalItemCell(*LocalVariables->GetItem(at));
+      FIdentKey = info->text;
       return idLocalVariable;
     }
   }
-
-  // Then the table by alias, letter case ignored: the first row in index
-  // order, so among equal aliases the smallest kind. A name met before
-  // since the table last changed is answered from the cache.
-  if (const auto hit = FIdentCache.find(std::string_view(Name)); hit != FIdentCache.end()) {
-    FIdentCell = hit->second.cell;
-    const int32_t kind = hit->second.kind;
-    Name = hit->second.key;
-    return kind;
+  // Then the table by alias; a name met before since the table last
+  // changed is answered from what the lookup found then.
+  if (info->identStamp == FLookupStamp) {
+    FIdentCell = info->cell;
+    FIdentKey = &info->key;
+    return info->kind;
   }
+  return ClassifySlow(*info, AutoCreate, inRoutine);
+}
+
+int TgdInterpreter::ClassifySlow(TNameInfo& info, bool AutoCreate, bool inRoutine) {
+  // The table by alias, letter case ignored: the first row in index order,
+  // so among equal aliases the smallest kind.
+  FName = *info.text;
+  FIdentKey = &FName;
   int result = -1;
-  const int row = IdentTable.FindFirst(Name);
+  const int row = IdentTable.FindFirst(FName);
   if (row >= 0) {
-    std::string asWritten = Name;
-    Name = IdentTable.StringAt(row, kIdentKeyField);
+    FName = IdentTable.StringAt(row, kIdentKeyField);
     result = IdentTable.IntAt(row, kIdentTypeField);
     if (result == idConst || result == idVariable) {
       // A row whose value is gone (a table loaded from a file, say) is
       // removed when met.
       TVarStringList& values = result == idConst ? FConsts : FVariables;
-      FIdentCell = values.VarObjs(Name);
+      FIdentCell = values.VarObjs(FName);
       if (!FIdentCell) {
         IdentTable.DeleteRow(row);
         result = -1;
       }
     }
-    if (result != -1)
-      FIdentCache.emplace(std::move(asWritten), TIdentHit{result, Name, FIdentCell});
+    if (result != -1) {
+      info.identStamp = FLookupStamp;
+      info.kind = result;
+      info.key = FName;
+      info.cell = FIdentCell;
+      info.proc = nullptr;
+      info.procVersion = 0;
+      FIdentKey = &info.key;
+      return result;
+    }
   }
-  if (result != -1 || !AutoCreate) return result;
+  if (!AutoCreate) return result;
 
   // Not found: create it under its capitalised name (single-byte letters
   // only, so "始x" becomes "始X").
-  Name = lv::cp950::UpperCase(Name);
+  FName = lv::cp950::UpperCase(FName);
   if (inRoutine) {
     // A later use of the same name finds the local made by the first one
     // instead of appending another.
-    int at = LocalVariables->indexOf(Name);
+    int at = LocalVariables->indexOf(FName);
     if (at < 0) {
-      LocalVariables->add(0, Name, lv::Variant());
+      LocalVariables->add(0, FName, lv::Variant());
       at = LocalVariables->GetCount() - 1;
     }
     FIdentCell = &LocalItemCell(*LocalVariables->GetItem(at));
     return idLocalVariable;
   }
-  FVariables.AddVariant(Name, lv::Variant());
-  IdentTable.Append({Name, static_cast<int32_t>(idVariable), Name, ScriptDefineMark()});
-  FIdentCell = FVariables.VarObjs(Name);
+  FVariables.AddVariant(FName, lv::Variant());
+  IdentTable.Append({FName, static_cast<int32_t>(idVariable), FName, ScriptDefineMark()});
+  FIdentCell = FVariables.VarObjs(FName);
   return idVariable;
 }
 
-size_t TgdInterpreter::TNameHash::operator()(std::string_view name) const noexcept {
-  uint64_t h = 14695981039346656037ull;  // FNV-1a
-  for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
-  return static_cast<size_t>(h);
+void TgdInterpreter::ResyncTextIds() {
+  FNames.Clear();
+  ++FNamesTag;
+  TTextIds& ids = StringParser.TextIds();
+  FNamesEpoch = ids.Epoch();
+  FResultId = ids.Intern(kResultName);
+  FResultAliasId = ids.Intern(ResultAlias());
 }
 
-lv::Variant* TgdInterpreter::IdentCell(int kind, const std::string& name) {
-  if (FIdentCell) return FIdentCell;
+void TgdInterpreter::ClearLookupCaches() {
+  if (++FLookupStamp == 0) {  // wrapped: no old entry may look current
+    FNames.Clear();
+    ++FNamesTag;
+    FLookupStamp = 1;
+  }
+}
+
+lv::Variant* TgdInterpreter::IdentCellOfRow(int kind, const std::string& name) {
   // A row that names a kind without the entry behind it (an edited table).
   switch (kind) {
     case idConst:
@@ -224,26 +279,63 @@ lv::Variant* TgdInterpreter::IdentCell(int kind, const std::string& name) {
   }
 }
 
-bool TgdInterpreter::IsKeyword(std::string_view Key) {
-  if (StringParser.NextToken() != tkIdent) return false;
-  const std::string& text = StringParser.TokenStr();
-  auto hit = FKeywordCache.find(std::string_view(text));
-  if (hit == FKeywordCache.end()) {
-    // Rows with one alias stand together in index order.
-    std::vector<std::string> keys;
-    const int rows = IdentTable.RowCount();
-    for (int row = IdentTable.FindFirst(text); row >= 0 && row < rows; ++row) {
-      if (!lv::cp950::SameText(IdentTable.StringAt(row, kIdentAliasField), text)) break;
-      if (IdentTable.IntAt(row, kIdentTypeField) == idKeyWord)
-        keys.push_back(IdentTable.StringAt(row, kIdentKeyField));
-    }
-    hit = FKeywordCache.emplace(text, std::move(keys)).first;
+TProcObj* TgdInterpreter::FindRoutine(int kind, const std::string& name) {
+  const TProcList& list = (kind == idFunction || kind == idProcedure) ? FuncList : DefineFuncList;
+  // The routine's identifier has just been read: what its classification
+  // found is reused while it names this routine and the list is unchanged.
+  TNameInfo& info = TokenInfo();
+  const bool current = info.identStamp == FLookupStamp && info.kind == kind && SameBytes(info.key, name);
+  if (current && info.procVersion == list.Version()) return info.proc;
+  TProcObj* proc = list.FindProc(name);
+  if (current) {
+    info.proc = proc;
+    info.procVersion = list.Version();
   }
-  for (const std::string& key : hit->second)
-    if (lv::cp950::SameText(key, Key)) return true;
+  return proc;
+}
+
+namespace {
+
+// The keys IsKeyword is asked for, by TKeyword.
+constexpr std::string_view kKeywordKeys[] = {"then", "else", "do"};
+
+// Whether the table has a keyword row with the alias `text` and the key
+// `key`, letter case ignored for both.
+bool HasKeywordRow(const lv::Table& table, std::string_view text, std::string_view key) {
+  // Rows with one alias stand together in index order.
+  const int rows = table.RowCount();
+  for (int row = table.FindFirst(text); row >= 0 && row < rows; ++row) {
+    if (!lv::cp950::SameText(table.StringAt(row, kIdentAliasField), text)) break;
+    if (table.IntAt(row, kIdentTypeField) == idKeyWord &&
+        lv::cp950::SameText(table.StringAt(row, kIdentKeyField), key))
+      return true;
+  }
   return false;
 }
 
+}  // namespace
+
+bool TgdInterpreter::IsKeyword(std::string_view Key) {
+  static_assert(std::size(kKeywordKeys) == kKeywordCount);
+  for (int k = 0; k < kKeywordCount; ++k)
+    if (Key == kKeywordKeys[k]) return IsKeyword(static_cast<TKeyword>(k));
+  if (StringParser.NextToken() != tkIdent) return false;
+  return HasKeywordRow(IdentTable, StringParser.TokenStr(), Key);
+}
+
+bool TgdInterpreter::IsKeyword(TKeyword key) {
+  if (StringParser.NextToken() != tkIdent) return false;
+  TNameInfo& info = TokenInfo();
+  if (info.keywordStamp != FLookupStamp) {
+    info.keywordBits = 0;
+    for (int k = 0; k < kKeywordCount; ++k)
+      if (HasKeywordRow(IdentTable, StringParser.TokenStr(), kKeywordKeys[k]))
+        info.keywordBits |= 1u << k;
+    info.keywordStamp = FLookupStamp;
+  }
+  return (info.keywordBits >> key) & 1u;
+}
+
 bool TgdInterpreter::IsSymbol(std::string_view Sym) {
-  return StringParser.NextToken() == tkSymbol && StringParser.TokenStr() == Sym;
+  return StringParser.NextToken() == tkSymbol && SameBytes(StringParser.TokenStr(), Sym);
 }

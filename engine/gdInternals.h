@@ -2,8 +2,9 @@
 // columns of the identifier table, fixed names, and small helpers on values
 // and argument lists.
 //
-// In this file: the identifier-table columns, the fixed names, the local
-// item cell, the parameter template copy.
+// In this file: the identifier-table columns, the fixed names, the text
+// comparisons of the hot path, the local item cell, the parameter template
+// copy.
 #pragma once
 
 #include <string>
@@ -31,6 +32,18 @@ inline constexpr std::string_view kResultName = "result";
 inline const std::string& ScriptDefineMark() {
   static const std::string mark = "ScriptDefine";
   return mark;
+}
+
+// Byte-for-byte equality, compared in place: the texts compared on the hot
+// path (symbols, names, keys) are short, where a library comparison would
+// cost a call.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+  return TCommandList::SameName(a, b);
+}
+
+// Whether `text` is the single byte `c` (a symbol).
+inline bool IsOneByte(const std::string& text, char c) {
+  return text.size() == 1 && text[0] == c;
 }
 
 // The value cell a local item stands for: its own Value, or for a

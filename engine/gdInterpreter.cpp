@@ -168,12 +168,16 @@ void TgdInterpreter::ClearVariables() {
 
 void TgdInterpreter::ResetDepth() {
   FCallDepth = FNestDepth = FExprDepth = 0;
+  FArgLevel = 0;
   FIdentCell = nullptr;
   // The host may have changed the value lists since the last run.
   ClearLookupCaches();
 }
 
 bool TgdInterpreter::Run() {
+  // The token history is kept as references while the script is read and
+  // written out when the run ends, whichever way it ends.
+  const TDeferredHistory deferred(StringParser);
   ErrorMessage.clear();
   StringParser.InitParser();
   ResetDepth();
@@ -193,6 +197,9 @@ bool TgdInterpreter::Run() {
 }
 
 bool TgdInterpreter::SyntaxCheck() {
+  // The token history is kept as references while the script is read and
+  // written out when the run ends, whichever way it ends.
+  const TDeferredHistory deferred(StringParser);
   ErrorMessage.clear();
   StringParser.InitParser();
   ResetDepth();

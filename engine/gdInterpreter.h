@@ -17,9 +17,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/gdNameInfo.h"
 #include "engine/gdProcObj.h"
 #include "engine/gdStringParser.h"
 #include "platform/component.h"
@@ -207,12 +207,48 @@ class TgdInterpreter : public lv::TComponent {
   // Classifies `Name` (the text of a tkIdent token): returns its TIdentKind
   // or -1, and replaces Name by its key. May create it as a variable.
   int AnalysisIdent(std::string& Name, bool AutoCreate);
+  // AnalysisIdent for the identifier token just read or previewed, without
+  // copying: the name it leaves is IdentKey().
+  int ClassifyToken(bool AutoCreate);
+  // The name the latest classification left (the key, or the name as
+  // found or created); valid until the next classification.
+  const std::string& IdentKey() const { return *FIdentKey; }
+  // The keys the engine itself asks IsKeyword about.
+  enum TKeyword : uint8_t { kwThen, kwElse, kwDo };
+  static constexpr int kKeywordCount = 3;
   // Read the next token (always consumed) and test it.
   bool IsKeyword(std::string_view Key);
+  bool IsKeyword(TKeyword key);
   bool IsSymbol(std::string_view Sym);
   // The value cell of the identifier AnalysisIdent classified as `kind`
   // (1, 2 or 10) under `name`; null when there is none.
-  lv::Variant* IdentCell(int kind, const std::string& name);
+  lv::Variant* IdentCell(int kind, const std::string& name) {
+    return FIdentCell ? FIdentCell : IdentCellOfRow(kind, name);
+  }
+  // IdentCell for a row that named no entry when it was classified.
+  lv::Variant* IdentCellOfRow(int kind, const std::string& name);
+  // The descriptor of the routine `name` of kind 4 to 7, the routine's
+  // identifier just read; null when its list has none.
+  TProcObj* FindRoutine(int kind, const std::string& name);
+  // The classification of the text of `entry` (the common part of
+  // AnalysisIdent and ClassifyToken) and its first lookup of a name.
+  int ClassifyName(TNameInfo& entry, bool AutoCreate);
+  [[gnu::noinline]] int ClassifySlow(TNameInfo& info, bool AutoCreate, bool inRoutine);
+  // The entry of the token just read or previewed: found through the tag
+  // its remembered scan carries, or by its text's id (and then tagged).
+  TNameInfo& TokenInfo() {
+    if (void* tag = StringParser.TokenTag(FNamesTag)) return *static_cast<TNameInfo*>(tag);
+    return TokenInfoSlow();
+  }
+  [[gnu::noinline]] TNameInfo& TokenInfoSlow();
+  // The entry of a text id of the current epoch (SyncTextIds first).
+  TNameInfo& NameInfo(int32_t id);
+  // Keeps the text-id caches in step with the scanner's ids: when those
+  // were given out afresh, everything learnt under the old ones is dropped.
+  void SyncTextIds() {
+    if (StringParser.TextIds().Epoch() != FNamesEpoch) ResyncTextIds();
+  }
+  [[gnu::noinline]] void ResyncTextIds();
 
   // ---- declarations (gdDeclarations.cpp) ----
   void DoVarSection();
@@ -260,6 +296,8 @@ class TgdInterpreter : public lv::TComponent {
   void DoMulOperators(bool Execute, lv::Variant& result);
   lv::Variant DoFactor(bool Execute);
   lv::Variant DoIdentFactor(bool Execute, int32_t startPos);
+  // The value of the literal token just read (kept out of DoFactor's frame).
+  [[gnu::noinline]] lv::Variant LiteralValue(TTokenKind kind);
   lv::Variant DoParentheses(bool Execute);
   // not (negate false) or unary minus (negate true) and its operand.
   lv::Variant DoUnaryFactor(bool Execute, bool negate);
@@ -271,6 +309,7 @@ class TgdInterpreter : public lv::TComponent {
   void NULLConvert(lv::Variant& left, lv::Variant& right);
 
   // ---- routine calls (gdCalls.cpp) ----
+  class TArgListLease;
   lv::Variant DoFuncFactor(bool Execute, int kind, const std::string& name);
   void DoProcFactor(bool Execute, int kind, const std::string& name);
   void DoExprList(TCommandList& args, bool Execute, int32_t paramCount);
@@ -322,31 +361,31 @@ class TgdInterpreter : public lv::TComponent {
   std::string FName;
   // The target of the assignment DoIdentStatement has just read.
   lv::Variant* FTarget = nullptr;
-  // What the identifier table said about a name as written: its kind, its
-  // key and, for constants and variables, its value cell. Filled by
-  // AnalysisIdent for names it found; emptied whenever the table changes
-  // (its change notice) and at the start of every run and check, so that
-  // an entry never outlives the row or the value it describes.
-  struct TIdentHit {
-    int32_t kind;
-    std::string key;
-    lv::Variant* cell;
-  };
-  struct TNameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const noexcept;
-  };
-  std::unordered_map<std::string, TIdentHit, TNameHash, std::equal_to<>> FIdentCache;
-  // The keys of the keyword rows of a name as written (IsKeyword), kept and
-  // emptied like FIdentCache.
-  std::unordered_map<std::string, std::vector<std::string>, TNameHash, std::equal_to<>>
-      FKeywordCache;
+  // The kind of the token DoTerm previewed after its term as its last step
+  // (the term's caller reads it at once).
+  TTokenKind FAfterTerm = tkEOF;
+  // What was learnt about each token text, by its id in the scanner's
+  // TextIds(): the identifier table's answer, the routine, the keyword rows,
+  // a literal's value. The table parts hold while their stamp equals
+  // FLookupStamp, which changes whenever the identifier table changes (its
+  // change notice) and at the start of every run and check, so that an
+  // answer never outlives the row or the value it describes.
+  TNameInfoTable FNames;
+  uint32_t FLookupStamp = 1;   // the current stamp of FNames' table parts
+  uint32_t FNamesTag = 1;      // changes whenever FNames is emptied: the stamp of token tags
+  uint32_t FNamesEpoch = 0;    // the TextIds epoch FNames belongs to
+  int32_t FResultId = -1;      // the id of "result" in that epoch
+  int32_t FResultAliasId = -1; // the id of "結果" in that epoch
+  // Where IdentKey() is: FName, an entry's key or a text of TextIds().
+  const std::string* FIdentKey = &FName;
   int FIdentObserver = 0;  // the caches' change notice on IdentTable
-  // Empties both lookup caches.
-  void ClearLookupCaches() {
-    FIdentCache.clear();
-    FKeywordCache.clear();
-  }
+  // Voids every table part of FNames at once.
+  void ClearLookupCaches();
+  // The argument lists of the calls in progress, by nesting: a call takes
+  // the next one and recycles it when it ends, so a call allocates nothing
+  // once the lists are warm.
+  std::vector<std::unique_ptr<TCommandList>> FArgLists;
+  int FArgLevel = 0;  // argument lists in use
   int FCallDepth = 0;  // script routine calls active
   int FNestDepth = 0;  // statements / begin-end pairs nested
   int FExprDepth = 0;  // expressions nested

@@ -68,14 +68,45 @@ class TProcObj {
 
 // Routine names with their descriptors: sorted, names compared without
 // regard to ASCII letter case, a name already present is not added again;
-// the list owns the descriptors.
+// the list owns the descriptors. Every change of the entries (adding,
+// deleting, clearing, replacing or detaching a descriptor) counts one
+// version up, so that a descriptor remembered from an earlier lookup can be
+// trusted while the version stays the same.
 class TProcList : public lv::StringListOf<TProcObj> {
+  using Base = lv::StringListOf<TProcObj>;
+
  public:
-  TProcList() : lv::StringListOf<TProcObj>(/*sorted=*/true, /*caseSensitive=*/false) {}
+  TProcList() : Base(/*sorted=*/true, /*caseSensitive=*/false) {}
 
   // The descriptor under `name`; null when there is none.
   TProcObj* FindProc(std::string_view name) const {
     int index;
     return Find(name, index) ? Objects(index) : nullptr;
   }
+
+  int Add(std::string s, std::unique_ptr<TProcObj> obj = nullptr) {
+    ++FVersion;
+    return Base::Add(std::move(s), std::move(obj));
+  }
+  void Delete(int index) override {
+    ++FVersion;
+    Base::Delete(index);
+  }
+  void Clear() override {
+    ++FVersion;
+    Base::Clear();
+  }
+  std::unique_ptr<TProcObj> TakeObject(int index) {
+    ++FVersion;
+    return Base::TakeObject(index);
+  }
+  void SetObject(int index, std::unique_ptr<TProcObj> obj) {
+    ++FVersion;
+    Base::SetObject(index, std::move(obj));
+  }
+  // Changes with every change of the entries; never 0.
+  uint64_t Version() const { return FVersion; }
+
+ private:
+  uint64_t FVersion = 1;  // counts the changes of the entries
 };

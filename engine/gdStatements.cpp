@@ -22,15 +22,12 @@ constexpr std::string_view kIfKey = "if";
 constexpr std::string_view kForKey = "for";
 constexpr std::string_view kWhileKey = "while";
 constexpr std::string_view kRepeatKey = "repeat";
-constexpr std::string_view kThenKey = "then";
-constexpr std::string_view kElseKey = "else";
-constexpr std::string_view kDoKey = "do";
 constexpr std::string_view kToKey = "to";
 constexpr std::string_view kDowntoKey = "downto";
 constexpr std::string_view kUntilKey = "until";
 
 bool IsSemicolon(TTokenKind kind, const TgdStringParser& parser) {
-  return kind == tkSymbol && parser.TokenStr() == ";";
+  return kind == tkSymbol && IsOneByte(parser.TokenStr(), ';');
 }
 
 }  // namespace
@@ -62,9 +59,8 @@ void TgdInterpreter::DoStatement(bool Execute) {
 }
 
 TgdInterpreter::TStmtAction TgdInterpreter::DoIdentStatement(bool Execute) {
-  std::string& name = FName;
-  name = StringParser.TokenStr();
-  const int kind = AnalysisIdent(name, FAutoCreateVariabe);
+  const int kind = ClassifyToken(FAutoCreateVariabe);
+  const std::string& name = IdentKey();
   switch (kind) {
     case -1:
       RaiseGeneral(TMsgId::kStmtUnknownIdent, name);
@@ -148,9 +144,9 @@ bool TgdInterpreter::DoCondition(bool Execute) {
 void TgdInterpreter::DoIfStmt(bool Execute) {
   StringParser.QuickSkip();
   const bool condition = DoCondition(Execute);
-  if (!IsKeyword(kThenKey)) RaiseGeneral(TMsgId::kIfNeedThen);
+  if (!IsKeyword(kwThen)) RaiseGeneral(TMsgId::kIfNeedThen);
   DoStatement(Execute && condition);
-  if (IsKeyword(kElseKey)) {
+  if (IsKeyword(kwElse)) {
     DoStatement(Execute && !condition);
   } else {
     StringParser.Back();
@@ -163,7 +159,7 @@ void TgdInterpreter::DoWhileStmt(bool Execute) {
   StringParser.QuickSkip();
   const int32_t conditionPos = StringParser.CurrPos();
   const bool condition = DoCondition(Execute);
-  if (!IsKeyword(kDoKey)) RaiseSyntax(TMsgId::kWhileNeedDo, StringParser.TokenStr());
+  if (!IsKeyword(kwDo)) RaiseSyntax(TMsgId::kWhileNeedDo, StringParser.TokenStr());
   if (!(Execute && condition)) {
     DoStatement(false);
     return;
@@ -185,9 +181,8 @@ void TgdInterpreter::DoWhileStmt(bool Execute) {
 lv::Variant* TgdInterpreter::ForLoopVariable() {
   if (StringParser.NextToken() != tkIdent)
     RaiseSyntax(TMsgId::kForNeedVar, StringParser.TokenStr());
-  std::string& name = FName;
-  name = StringParser.TokenStr();
-  const int kind = AnalysisIdent(name, FAutoCreateVariabe);
+  const int kind = ClassifyToken(FAutoCreateVariabe);
+  const std::string& name = IdentKey();
   lv::Variant* cell =
       (kind == idVariable || kind == idLocalVariable) ? IdentCell(kind, name) : nullptr;
   if (!cell) RaiseGeneral(TMsgId::kForNeedVar, name);
@@ -201,10 +196,9 @@ int32_t TgdInterpreter::ForBound(bool Execute) {
 
 int TgdInterpreter::ForDirection() {
   const TTokenKind token = StringParser.NextToken();
-  std::string& key = FName;
-  key = StringParser.TokenStr();
-  if (token != tkIdent || AnalysisIdent(key, false) != idKeyWord)
+  if (token != tkIdent || ClassifyToken(false) != idKeyWord)
     RaiseSyntax(TMsgId::kForNeedToDownto, StringParser.TokenStr());
+  const std::string& key = IdentKey();
   if (key == kToKey) return 1;
   if (key == kDowntoKey) return -1;
   RaiseSyntax(TMsgId::kForBadKeyword, StringParser.TokenStr());
@@ -218,7 +212,7 @@ void TgdInterpreter::DoForStmt(bool Execute) {
   const int32_t start = ForBound(Execute);
   const int step = ForDirection();
   const int32_t final = ForBound(Execute);
-  if (!IsKeyword(kDoKey)) RaiseSyntax(TMsgId::kForNeedDo, StringParser.TokenStr());
+  if (!IsKeyword(kwDo)) RaiseSyntax(TMsgId::kForNeedDo, StringParser.TokenStr());
   const bool runs = step > 0 ? start <= final : start >= final;
   if (!(Execute && runs)) {
     DoStatement(false);
@@ -239,9 +233,7 @@ void TgdInterpreter::DoForStmt(bool Execute) {
 // ---- repeat ----
 
 bool TgdInterpreter::IsUntilKeyword() {
-  std::string& key = FName;
-  key = StringParser.TokenStr();
-  return AnalysisIdent(key, false) == idKeyWord && key == kUntilKey;
+  return ClassifyToken(false) == idKeyWord && IdentKey() == kUntilKey;
 }
 
 void TgdInterpreter::DoRepeatStmt(bool Execute) {

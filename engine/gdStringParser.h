@@ -12,23 +12,29 @@
 // quoted parts from code page 950; CurrTokenStr holds their text in code
 // page 950 with "?" for each character code page 950 cannot hold.
 //
-// Two things keep the per-token cost low (the interpreter re-scans loop and
-// routine bodies on every pass): the aliases are read through a hash index
-// of the table, and the outcome of a scan is remembered per start position
-// and replayed while the text, the table, the symbol set, the limit and
-// IgnoreComment stay the same.
+// Three things keep the per-token cost low (the interpreter re-scans loop
+// and routine bodies on every pass): the aliases are read through a hash
+// index of the table; the outcome of a scan is remembered per start
+// position and replayed while the text, the table, the symbol set, the
+// limit and IgnoreComment stay the same; and while the interpreter runs,
+// the token history (CurrTokenStr and the two before it) is kept as
+// references to remembered scans and written out as text only when the run
+// ends or someone else may look (see TDeferredHistory).
 //
-// In this file: TTokenKind and its names, then the scanner class.
+// In this file: TTokenKind and its names, the scanner class, the deferred
+// history guard, then the scanner's inline stepping operations.
 #pragma once
 
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/gdAliasIndex.h"
+#include "engine/gdTextIds.h"
 #include "platform/stringlist.h"
 #include "platform/table.h"
 
@@ -73,12 +79,21 @@ class TgdStringParser : public lv::StringList {
 
   TTokenKind NextToken();
   TTokenKind PreviewNextToken();
-  void Back();
-  void QuickSkip();
+  void Back() {
+    FNextPos = FCurrPos;
+    FCurrPos = FPrevPos;
+  }
+  void QuickSkip() {
+    FPrevPos = FCurrPos;
+    FCurrPos = FNextPos;
+  }
   // The scanning step: reads from `pos` (1-based) up to `limit`, leaves
   // `pos` just after the token and sets TokenStr / WideTokenStr.
   TTokenKind ParseString(int32_t& pos, int32_t limit);
-  void SetIgnoreComment(bool value) { FIgnoreComment = value; }
+  void SetIgnoreComment(bool value) {
+    FIgnoreComment = value;
+    Distrust();
+  }
   void CalcLineEndList();
   // 0-based index of the line holding position `pos`; -1 with no lines.
   int32_t PosAtLine(int32_t pos) const;
@@ -91,8 +106,8 @@ class TgdStringParser : public lv::StringList {
   void SetNextPos(int32_t p) { FNextPos = p; }
   int32_t Col() const { return FCol; }
   int32_t Row() const { return FRow; }
-  const std::string& TokenStr() const { return *FTokenText; }
-  const std::u16string& WideTokenStr() const { return *FWideText; }
+  const std::string& TokenStr() const { return FLastScan->text; }
+  const std::u16string& WideTokenStr() const { return FLastScan->wide; }
   bool IgnoreComment() const { return FIgnoreComment; }
   // The joined text the positions refer to.
   const std::string& JoinedText() const { return FText; }
@@ -100,6 +115,28 @@ class TgdStringParser : public lv::StringList {
   // character code page 950 cannot hold (an unpaired surrogate, a character
   // outside Big5) becomes "?"; the others convert exactly.
   static std::string WideToCodePage(std::u16string_view wide);
+
+  // ---- services for the interpreter ----
+  // The id of TokenStr in TextIds(), remembered with the scan so that a
+  // replayed token costs no lookup.
+  int32_t TokenTextId();
+  // The ids of token texts (and of any text the interpreter looks up).
+  TTextIds& TextIds() { return FTextIds; }
+  // A pointer the interpreter attaches to the remembered scan of the latest
+  // token, with a stamp of its own choosing (not 0): it reads back, null
+  // otherwise, while the scan stays remembered and the stamp is the same.
+  void* TokenTag(uint32_t stamp) const {
+    return FLastScan->tagStamp == stamp ? FLastScan->tag : nullptr;
+  }
+  void SetTokenTag(void* tag, uint32_t stamp) {
+    FLastScan->tag = tag;
+    FLastScan->tagStamp = stamp;
+  }
+  // Writes the deferred token history into CurrTokenStr, PCurrTokenStr and
+  // PPCurrTokenStr (see TDeferredHistory).
+  void FlushHistory() {
+    if (FHistoryCount > 0) WriteHistory();
+  }
 
   TSymbolCharSet SymbolCharSet;         // the symbol characters
   lv::Table TokenTable;                 // the token alias table, owned
@@ -109,6 +146,8 @@ class TgdStringParser : public lv::StringList {
   std::string PPCurrTokenStr;           // the one before that
 
  private:
+  friend class TDeferredHistory;
+
   void SkipBlanks(int32_t& pos);
   // The blank skipper with the limit of the scan in progress.
   void SkipBlanks(int32_t& pos, int32_t limit);
@@ -128,6 +167,9 @@ class TgdStringParser : public lv::StringList {
   TTokenKind TakeAlias(const TAliasEntry& alias);
   // An identifier's text: its alias's kind and key, or tkIdent as typed.
   TTokenKind TakeWord(std::string_view word);
+  // The symbol run starting at `start` (a symbol character), `pos` just
+  // after its first byte.
+  TTokenKind ScanSymbolRun(int32_t start, int32_t& pos, int32_t limit);
   // The scanning step proper, without the memo.
   TTokenKind ScanToken(int32_t& pos, int32_t limit);
 
@@ -136,25 +178,71 @@ class TgdStringParser : public lv::StringList {
   // text, the token table, the symbol set and IgnoreComment, so it is kept
   // per start position and replayed while those stay the same.
   struct TScanMemo {
-    uint32_t generation = 0;  // valid when equal to FMemoGeneration
-    int32_t start = 0;        // the position the scan started at
-    int32_t end = 0;          // where it left the position
-    TTokenKind kind = tkEOF;  // what it returned
-    int32_t lineFeeds = 0;    // line feeds the blank skipping passed
-    int32_t afterLastLf = 0;  // the position just after the last of them
-    std::string text;         // TokenStr
-    std::u16string wide;      // WideTokenStr
+    uint64_t key = 0;          // MemoKey(generation, start); 0: not valid
+    int32_t end = 0;           // where the scan left the position
+    TTokenKind kind = tkEOF;   // what it returned
+    int32_t lineFeeds = 0;     // line feeds the blank skipping passed
+    int32_t afterLastLf = 0;   // the position just after the last of them
+    int32_t textId = -1;       // id of `text` in FTextIds once asked for; -1 before
+    uint32_t textIdEpoch = 0;  // the FTextIds epoch textId belongs to
+    uint32_t tagStamp = 0;     // the stamp `tag` was attached with; 0: none
+    void* tag = nullptr;       // what the interpreter attached (TokenTag)
+    std::string text;          // TokenStr
+    std::u16string wide;       // WideTokenStr
   };
+  // The key of a valid memo entry: its generation (1 or more) and the
+  // position its scan started at (1 or more), so that one comparison tells
+  // both.
+  static uint64_t MemoKey(uint32_t generation, int32_t start) {
+    return (uint64_t{generation} << 32) | static_cast<uint32_t>(start);
+  }
   // Slots of the memo (direct-mapped by start position): covers loop bodies
   // and routines of a few thousand bytes without two starts sharing a slot.
   static constexpr size_t kMemoSlots = 4096;
-  // A fresh scan, remembered in `slot` (kept out of ParseString, whose
-  // replay path stays small).
-  [[gnu::noinline]] TTokenKind ScanAndRemember(int32_t& pos, int32_t limit, TScanMemo& slot);
+  // The generation FStepBase carries while the settings are not trusted:
+  // no entry ever has it.
+  static constexpr uint32_t kUntrustedGeneration = UINT32_MAX;
+  // The memo slot that replays a scan from `pos` up to `limit`, or null.
+  // Clamps `pos` and `limit` to the text first, as every scan does.
+  TScanMemo* MemoHit(int32_t& pos, int32_t& limit);
+  // The same for NextToken and PreviewNextToken, whose limit is FStrLen,
+  // with the settings taken as trusted (FStepBase).
+  TScanMemo* StepHit(int32_t pos) {
+    TScanMemo& m = FMemo[static_cast<uint32_t>(pos) & (kMemoSlots - 1)];
+    return m.key == (FStepBase | static_cast<uint32_t>(pos)) ? &m : nullptr;
+  }
+  // Whether the memo's generation was made under the current settings with
+  // the stepping limit; while the history is deferred, trusts them from
+  // then on (FStepBase).
+  bool TrustSettings();
+  // The settings may have changed: stepping compares them again.
+  void Distrust() { FStepBase = MemoKey(kUntrustedGeneration, 0); }
+  // Replays a remembered scan: the token text, the line feeds passed, the
+  // position after the token.
+  TTokenKind Replay(TScanMemo& m, int32_t& pos);
+  // A fresh scan, remembered in its slot; `pos` and `limit` already clamped.
+  [[gnu::noinline]] TTokenKind ScanAndRemember(int32_t& pos, int32_t limit);
+  // NextToken and PreviewNextToken when the step is not a plain replay.
+  [[gnu::noinline]] TTokenKind NextTokenEager();
+  [[gnu::noinline]] TTokenKind NextTokenSlow();
+  [[gnu::noinline]] TTokenKind PreviewSlow();
   // Starts a new memo generation for a changed limit, symbol set or
   // IgnoreComment, and records them.
   void NewMemoSettings(int32_t limit);
   void InvalidateMemo();
+  [[gnu::noinline]] int32_t InternTokenText();
+
+  // The deferred history: the remembered scans of the latest NextTokens
+  // (null for a scan that failed, whose text is empty) that are not yet
+  // written into the history texts, in a ring of four entries.
+  void PushHistory(const TScanMemo* m) { FHistory[++FHistoryCount & kHistoryMask] = m; }
+  [[gnu::noinline]] void WriteHistory();
+  // True when a pending history entry refers to `m` (which is about to be
+  // overwritten).
+  bool HistoryRefers(const TScanMemo& m) const;
+  // CurrTokenStr's text for a scan: its TokenStr, or its wide text in code
+  // page 950; empty for a failed scan.
+  static std::string HistoryText(const TScanMemo* m);
 
   int32_t FRow = 0;              // row counter: 1 after InitParser, +1 per LF skipped
   int32_t FCol = 0;              // column counter: 1 after InitParser and after every LF
@@ -162,21 +250,146 @@ class TgdStringParser : public lv::StringList {
   int32_t FCurrPos = 0;          // where the next scan starts
   int32_t FPrevPos = 0;          // where the last NextToken scan started (moved past LFs skipped)
   int32_t FNextPos = 0;          // just after the token of the last PreviewNextToken (or Back)
-  std::string FTokenStr;         // text of the last token scanned afresh (key for aliased tokens)
-  std::u16string FWideTokenStr;  // text of the last tkWStr token scanned afresh
+  std::string FTokenStr;         // text of the token being scanned afresh (key for aliased tokens)
+  std::u16string FWideTokenStr;  // text of the tkWStr token being scanned afresh
   bool FIgnoreComment = true;    // skip comments while scanning
   std::string FText;             // the lines joined with CR LF, rebuilt by InitParser
   TAliasIndex FExactAliases{false};  // alias bytes -> first matching row (symbol runs)
   TAliasIndex FFoldedAliases{true};  // alias, ASCII letters folded -> first matching row (words)
   bool FAliasesValid = false;        // the two indexes agree with TokenTable
   int FTableObserver = 0;            // our change observer on TokenTable
-  std::vector<TScanMemo> FMemo;      // the scan memo, kMemoSlots entries once used
+  std::unique_ptr<TScanMemo[]> FMemo;  // the scan memo, kMemoSlots entries
   uint32_t FMemoGeneration = 1;      // entries of other generations are stale
   TSymbolCharSet FMemoSymbols;       // the symbol set the current generation scanned with
   int32_t FMemoLimit = -1;           // the limit it scanned with
   bool FMemoIgnoreComment = true;    // the IgnoreComment it scanned with
-  // TokenStr / WideTokenStr: FTokenStr / FWideTokenStr after a fresh scan,
-  // the memo's copy after a replayed one (so a replay copies no text).
-  const std::string* FTokenText = &FTokenStr;
-  const std::u16string* FWideText = &FWideTokenStr;
+  // MemoKey(FMemoGeneration, 0) while the current generation's settings are
+  // known to be the stepping ones (FStrLen, SymbolCharSet, IgnoreComment)
+  // and no code outside the engine has had a chance to change them since:
+  // only while the history is deferred (a run or check, outside built-in
+  // routines). Otherwise the untrusted key, which matches no entry, so that
+  // every step compares the settings first. Reset by every change of the
+  // settings the scanner sees and whenever deferral starts, pauses or ends.
+  uint64_t FStepBase = MemoKey(kUntrustedGeneration, 0);
+  // What TokenStr / WideTokenStr show after a scan that failed (and before
+  // the first scan): the text the failed scan had gathered.
+  TScanMemo FFailedScan;
+  // The memo entry of the latest scan (FFailedScan after a failed one):
+  // TokenStr and WideTokenStr are its texts, so a replay copies no text.
+  TScanMemo* FLastScan = &FFailedScan;
+  TTextIds FTextIds;             // ids of token texts
+  // The history ring: four entries, the newest at FHistoryCount.
+  static constexpr uint64_t kHistoryMask = 3;
+  // History texts written out per flush at most: CurrTokenStr and the two
+  // before it.
+  static constexpr uint64_t kHistoryDepth = 3;
+  bool FDeferHistory = false;               // NextToken defers the history texts
+  const TScanMemo* FHistory[4] = {};        // the deferred entries (ring)
+  uint64_t FHistoryCount = 0;               // NextTokens deferred since the last flush
 };
+
+// While one lives, NextToken keeps the token history as references to
+// remembered scans instead of copying every token's text; the texts are
+// written out when it ends (also by an error), and whenever a remembered
+// scan the history refers to is about to be reused. The interpreter holds
+// one for the length of a run or check, and pauses it (Pause) while control
+// is outside the engine, in a built-in routine, so that what the routine
+// may read of the scanner is up to date.
+class TDeferredHistory {
+ public:
+  explicit TDeferredHistory(TgdStringParser& parser) : parser_(parser), was_(parser.FDeferHistory) {
+    parser_.FDeferHistory = true;
+    parser_.Distrust();
+  }
+  ~TDeferredHistory() {
+    parser_.FlushHistory();
+    parser_.FDeferHistory = was_;
+    parser_.Distrust();
+  }
+  TDeferredHistory(const TDeferredHistory&) = delete;
+  TDeferredHistory& operator=(const TDeferredHistory&) = delete;
+
+  // The history written out and deferral off for the life of the object.
+  class Pause {
+   public:
+    explicit Pause(TgdStringParser& parser) : parser_(parser), was_(parser.FDeferHistory) {
+      parser_.FlushHistory();
+      parser_.FDeferHistory = false;
+      parser_.Distrust();
+    }
+    ~Pause() {
+      parser_.FDeferHistory = was_;
+      parser_.Distrust();
+    }
+    Pause(const Pause&) = delete;
+    Pause& operator=(const Pause&) = delete;
+
+   private:
+    TgdStringParser& parser_;  // the scanner whose deferral is paused
+    bool was_;                 // whether it deferred before
+  };
+
+ private:
+  TgdStringParser& parser_;  // the scanner whose history is deferred
+  bool was_;                 // whether it deferred before (nested guards)
+};
+
+// ---- inline stepping: the replay of remembered scans ----
+
+inline TgdStringParser::TScanMemo* TgdStringParser::MemoHit(int32_t& pos, int32_t& limit) {
+  // Never read outside the joined text, whatever limit or position a
+  // caller hands in.
+  const int32_t textLength = static_cast<int32_t>(FText.size());
+  if (limit > textLength) limit = textLength;
+  if (pos < 1) pos = 1;
+  if (limit != FMemoLimit || FIgnoreComment != FMemoIgnoreComment ||
+      SymbolCharSet != FMemoSymbols)
+    return nullptr;
+  TScanMemo& m = FMemo[static_cast<uint32_t>(pos) & (kMemoSlots - 1)];
+  return m.key == MemoKey(FMemoGeneration, pos) ? &m : nullptr;
+}
+
+inline TTokenKind TgdStringParser::Replay(TScanMemo& m, int32_t& pos) {
+  FLastScan = &m;
+  if (m.lineFeeds > 0) {
+    FRow += m.lineFeeds;
+    FCol = 1;
+    FPrevPos = m.afterLastLf;
+  }
+  pos = m.end;
+  return m.kind;
+}
+
+inline TTokenKind TgdStringParser::ParseString(int32_t& pos, int32_t limit) {
+  if (TScanMemo* m = MemoHit(pos, limit)) return Replay(*m, pos);
+  return ScanAndRemember(pos, limit);
+}
+
+// A position below 1 matches no entry (every entry starts at 1 or more), so
+// stepping from one takes the slow path, which moves it to 1.
+inline TTokenKind TgdStringParser::NextToken() {
+  TScanMemo* m = StepHit(FCurrPos);  // trusted settings imply a deferred history
+  if (!m) return NextTokenSlow();
+  FPrevPos = FCurrPos;
+  const TTokenKind kind = Replay(*m, FCurrPos);
+  FCol += FCurrPos - FPrevPos;
+  PushHistory(m);
+  return kind;
+}
+
+inline TTokenKind TgdStringParser::PreviewNextToken() {
+  TScanMemo* m = StepHit(FCurrPos);
+  if (!m) return PreviewSlow();
+  // Row and Col come back to where they were; only PrevPos keeps the move
+  // past line feeds.
+  FLastScan = m;
+  if (m->lineFeeds > 0) FPrevPos = m->afterLastLf;
+  FNextPos = m->end;
+  return m->kind;
+}
+
+inline int32_t TgdStringParser::TokenTextId() {
+  if (FLastScan->textId >= 0 && FLastScan->textIdEpoch == FTextIds.Epoch())
+    return FLastScan->textId;
+  return InternTokenText();
+}

@@ -291,7 +291,7 @@ bool FastDouble(const Variant& v, double& out) {
 
 }  // namespace
 
-Variant VarBinaryOp(VarOp op, const Variant& left, const Variant& right) {
+Variant VarBinaryOpGeneral(VarOp op, const Variant& left, const Variant& right) {
   // The interpreter's hot path: two 32-bit or 64-bit integers, then doubles.
   VarKind lk = left.Kind(), rk = right.Kind();
   if (lk == VarKind::Int32 && rk == VarKind::Int32) {

@@ -44,7 +44,7 @@ bool IsFastInt(VarKind k) {
 
 }  // namespace
 
-int VarCompare(const Variant& left, const Variant& right) {
+int VarCompareGeneral(const Variant& left, const Variant& right) {
   // The interpreter's hot path: loop bounds and counters.
   VarKind lk = left.Kind(), rk = right.Kind();
   if (IsFastInt(lk) && IsFastInt(rk)) return Order(left.RawInt(), right.RawInt());

@@ -340,7 +340,7 @@ Variant VarAsType(const Variant& in, VarKind kind) {
 
 // ---- storing ----
 
-Variant VarStore(const Variant& in) {
+Variant VarStoreConverted(const Variant& in) {
   const Variant& v = in.Deref();
   switch (v.Kind()) {
     case VarKind::Int8:

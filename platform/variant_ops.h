@@ -45,18 +45,63 @@ enum class VarOp : uint8_t { Add, Sub, Mul, Div, IntDiv, Mod, And, Or, Xor, Shl,
 // "+" with text on the left concatenates the text form of the right side
 // (wide when either side is wide). DIV / MOD by zero: EDivByZero. A
 // floating point result that is no number: EMathError.
-Variant VarBinaryOp(VarOp op, const Variant& left, const Variant& right);
+//
+// Inline for the interpreter's most common case, "+" and "-" of 32-bit and
+// 64-bit integers without overflow; everything else out of line.
+Variant VarBinaryOpGeneral(VarOp op, const Variant& left, const Variant& right);
+inline Variant VarBinaryOp(VarOp op, const Variant& left, const Variant& right) {
+  const VarKind lk = left.Kind(), rk = right.Kind();
+  const bool lInt = lk == VarKind::Int32 || lk == VarKind::Int64;
+  const bool rInt = rk == VarKind::Int32 || rk == VarKind::Int64;
+  if (lInt && rInt && (op == VarOp::Add || op == VarOp::Sub)) {
+    int64_t r;
+    const bool over = op == VarOp::Add ? __builtin_add_overflow(left.RawInt(), right.RawInt(), &r)
+                                       : __builtin_sub_overflow(left.RawInt(), right.RawInt(), &r);
+    if (!over) {
+      // Two 32-bit integers stay 32-bit while the result fits; any 64-bit
+      // operand makes the result 64-bit.
+      if (lk == VarKind::Int32 && rk == VarKind::Int32) {
+        if (r >= INT32_MIN && r <= INT32_MAX) return Variant(static_cast<int32_t>(r));
+      } else {
+        return Variant(r);
+      }
+    }
+  }
+  return VarBinaryOpGeneral(op, left, right);
+}
 Variant VarNegate(const Variant& v);  // text is read as a double first
 Variant VarNot(const Variant& v);     // logical for Boolean, bitwise for integers
 
 // ---- comparison ----
 // <0, 0, >0. Null equals only Null and is less than every other value.
-int VarCompare(const Variant& left, const Variant& right);
+// Inline for two 32-bit or 64-bit integers; everything else out of line.
+int VarCompareGeneral(const Variant& left, const Variant& right);
+inline int VarCompare(const Variant& left, const Variant& right) {
+  const VarKind lk = left.Kind(), rk = right.Kind();
+  if ((lk == VarKind::Int32 || lk == VarKind::Int64) && (rk == VarKind::Int32 || rk == VarKind::Int64))
+    return (left.RawInt() > right.RawInt()) - (left.RawInt() < right.RawInt());
+  return VarCompareGeneral(left, right);
+}
 
 // ---- storing ----
 // The form a value takes when stored into a variable: Int64 -> Int32 when it
 // fits else Double; Int8/UInt8/Int16/UInt16 -> Int32; UInt32 -> Int32 or
 // Double; String -> WideString; every other kind unchanged.
-Variant VarStore(const Variant& v);
+// Inline for the kinds that stay as they are (most stored values are
+// already in stored form); the others convert out of line.
+Variant VarStoreConverted(const Variant& v);
+inline Variant VarStore(const Variant& v) {
+  switch (v.Kind()) {
+    case VarKind::Empty:
+    case VarKind::Null:
+    case VarKind::Boolean:
+    case VarKind::Int32:
+    case VarKind::Double:
+    case VarKind::WideString:
+      return v;
+    default:
+      return VarStoreConverted(v);
+  }
+}
 
 }  // namespace lv

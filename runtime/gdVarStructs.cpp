@@ -45,32 +45,41 @@ TCommandList::~TCommandList() {
 }
 
 void TCommandList::add(int32_t code, const std::string& msg, const lv::Variant& value) {
-  FList.push_back(std::make_unique<TCommandItem>(code, msg, value));
+  if (FCount == FItems.size()) {
+    FItems.push_back(std::make_unique<TCommandItem>(code, msg, value));
+  } else {
+    // A recycled item mostly gets its old name again (the same routine
+    // called again): it is compared before it is copied.
+    TCommandItem& item = *FItems[FCount];
+    item.Code = code;
+    if (!SameName(item.Msg, msg)) item.Msg = msg;
+    item.Value = value;
+  }
+  ++FCount;
 }
 
 void TCommandList::Clear() {
-  while (!FList.empty()) FList.pop_back();
+  while (FCount > 0) FItems[--FCount].reset();
+  FItems.clear();
+}
+
+void TCommandList::Recycle() {
+  for (size_t i = 0; i < FCount; ++i) FItems[i]->Value = lv::Variant();
+  FCount = 0;
 }
 
 void TCommandList::Delete(int index) {
-  if (index >= 0 && index < GetCount()) FList.erase(FList.begin() + index);
-}
-
-TCommandItem* TCommandList::GetItem(int index) const {
-  return index >= 0 && index < GetCount() ? FList[index].get() : nullptr;
-}
-
-int TCommandList::indexOf(const std::string& name) const {
-  for (int i = 0; i < GetCount(); ++i)
-    if (FList[i]->Msg == name) return i;
-  return -1;
+  if (index < 0 || index >= GetCount()) return;
+  FItems.erase(FItems.begin() + index);
+  --FCount;
 }
 
 lv::Variant TCommandList::GetData() const {
-  if (FList.empty()) return lv::Variant::Null();
+  if (FCount == 0) return lv::Variant::Null();
   std::vector<lv::Variant> items;
-  items.reserve(FList.size());
-  for (const auto& item : FList) {
+  items.reserve(FCount);
+  for (size_t i = 0; i < FCount; ++i) {
+    const TCommandItem* item = FItems[i].get();
     std::vector<lv::Variant> triple{lv::Variant(item->Code),
                                     lv::Variant::FromWide(lv::cp950::ToUtf16(item->Msg)),
                                     AsArrayElement(item->Value)};

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/stringlist.h"
@@ -41,13 +43,42 @@ class TCommandList {
   // Appends an item holding copies of the three values.
   void add(int32_t code, const std::string& msg, const lv::Variant& value);
   void Clear();                              // deletes every item, last first
+  // Empties the list like Clear, releasing every value, but keeps the
+  // items' storage for the next add: a list refilled again and again (the
+  // interpreter's argument lists) allocates nothing once warm.
+  void Recycle();
   void Delete(int index);                    // nothing happens outside 0..Count-1
-  TCommandItem* GetItem(int index) const;    // null outside 0..Count-1
-  int GetCount() const { return static_cast<int>(FList.size()); }
+  // Null outside 0..Count-1.
+  TCommandItem* GetItem(int index) const {
+    return index >= 0 && index < GetCount() ? FItems[static_cast<size_t>(index)].get() : nullptr;
+  }
+  int GetCount() const { return static_cast<int>(FCount); }
   int Count() const { return GetCount(); }
   TCommandItem* Items(int index) const { return GetItem(index); }
   // Position of the first item whose Msg equals `name` byte for byte; -1.
-  int indexOf(const std::string& name) const;
+  int indexOf(std::string_view name) const {
+    for (size_t i = 0; i < FCount; ++i)
+      if (SameName(FItems[i]->Msg, name)) return static_cast<int>(i);
+    return -1;
+  }
+  // Byte-for-byte equality as indexOf compares names, done in place: names
+  // are short, so a few word compares settle it without a library call.
+  static bool SameName(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) {
+      if (n > 16) return std::memcmp(x, y, n) == 0;
+      return Load<uint64_t>(x) == Load<uint64_t>(y) &&
+             Load<uint64_t>(x + n - 8) == Load<uint64_t>(y + n - 8);
+    }
+    if (n >= 4)
+      return Load<uint32_t>(x) == Load<uint32_t>(y) &&
+             Load<uint32_t>(x + n - 4) == Load<uint32_t>(y + n - 4);
+    if (n == 0) return true;
+    return x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1];
+  }
 
   // The packed form: Null for an empty list, else an array (0..n-1) of
   // arrays (0..2) of Code as Int32, Msg as wide string and Value.
@@ -58,7 +89,18 @@ class TCommandList {
   lv::Variant Data() const { return GetData(); }
 
  private:
-  std::vector<std::unique_ptr<TCommandItem>> FList;  // the items, in order
+  // A word read from unaligned bytes (the compiler makes it one load).
+  template <class T>
+  static T Load(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+
+  // The items: the first FCount are the list's, in order; the ones after
+  // them are emptied items Recycle kept for add to fill again.
+  std::vector<std::unique_ptr<TCommandItem>> FItems;
+  size_t FCount = 0;  // items in the list
 };
 
 class TVarStringList : public lv::StringListOf<lv::Variant> {

@@ -1,0 +1,67 @@
+// What the interpreter has learnt about a token text, by the text's id
+// (TTextIds, gdTextIds.h): the identifier table's answer for the name, the
+// routine it names, its keyword rows, and the value of a number literal.
+//
+// Each part carries its own validity, so the owner can void a part for all
+// texts at once by changing a stamp, without touching the entries:
+//   identStamp   the table lookup (kind, key, cell) and the routine (proc),
+//                current while equal to the owner's lookup stamp;
+//   keywordStamp the keyword bits, likewise;
+//   literalKind  the literal value, current for tokens of that kind (the
+//                value depends on the text alone).
+//
+// TNameInfoTable keeps the entries in chunks, so an entry stays where it is
+// while more ids are added and references to it (its key) remain valid;
+// emptying the table keeps the old chunks until it is emptied again, so a
+// reference taken just before stays sound.
+//
+// In this file: TNameInfo, TNameInfoTable.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gdProcObj.h"
+#include "platform/variant.h"
+
+struct TNameInfo {
+  int32_t id = -1;                  // the text's id; -1 until the entry is first used
+  const std::string* text = nullptr;  // the text (held by the id table)
+  uint32_t identStamp = 0;       // kind, key, cell and proc are current while equal to the stamp
+  int32_t kind = -1;             // the TIdentKind of the first row with this alias
+  std::string key;               // that row's key
+  lv::Variant* cell = nullptr;   // constants and variables: the value cell under the key
+  TProcObj* proc = nullptr;      // routines: the descriptor under the key, while procVersion holds
+  uint64_t procVersion = 0;      // version of the routine list proc was found in; 0: none yet
+  uint32_t keywordStamp = 0;     // keywordBits is current while equal to the stamp
+  uint32_t keywordBits = 0;      // bit k: a keyword row of this alias has the engine's key k
+  int32_t literalKind = 0;       // the token kind `literal` was read for; 0 (tkEOF): none
+  lv::Variant literal;           // the value of the text read as a number literal
+};
+
+class TNameInfoTable {
+ public:
+  // The entry of `id` (0 or more), created empty when new.
+  TNameInfo& At(int32_t id) {
+    const size_t chunk = static_cast<size_t>(id) >> kChunkBits;
+    if (chunk >= FChunks.size()) Grow(chunk);
+    return FChunks[chunk][static_cast<size_t>(id) & (kChunkSize - 1)];
+  }
+  // Drops every entry (the ids were given out afresh).
+  void Clear() {
+    FRetired = std::move(FChunks);
+    FChunks.clear();
+  }
+
+ private:
+  // Entries per chunk: a few kilobytes, so a small script touches one or two.
+  static constexpr size_t kChunkBits = 6;
+  static constexpr size_t kChunkSize = size_t{1} << kChunkBits;
+  [[gnu::noinline]] void Grow(size_t chunk) {
+    while (FChunks.size() <= chunk) FChunks.push_back(std::make_unique<TNameInfo[]>(kChunkSize));
+  }
+  std::vector<std::unique_ptr<TNameInfo[]>> FChunks;   // the entries, kChunkSize per chunk
+  std::vector<std::unique_ptr<TNameInfo[]>> FRetired;  // the chunks before the last Clear
+};
