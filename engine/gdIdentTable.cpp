@@ -4,8 +4,8 @@
 //
 // In this file, in order: the kind names, the 48 built-in rows,
 // InitIdentTableAndConsts, AnalysisIdent with its token form ClassifyToken
-// and the lookup they share, the lookup caches, IdentCell, FindRoutine,
-// IsKeyword and IsSymbol.
+// and the lookup they share, the lookup caches, IdentCell, FindRoutine and
+// IsKeyword (IsSymbol is inline in the header).
 //
 // Every identifier the interpreter reads is classified, on every loop
 // iteration again. A name is looked up through the table's index
@@ -183,8 +183,10 @@ int TgdInterpreter::ClassifyName(TNameInfo& entry, bool AutoCreate) {
     }
   }
   // Then the table by alias; a name met before since the table last
-  // changed is answered from what the lookup found then.
+  // changed is answered from what the lookup found then (also that it found
+  // no row).
   if (info->identStamp == FLookupStamp) {
+    if (info->kind < 0) return NotInTable(*info, AutoCreate, inRoutine);
     FIdentCell = info->cell;
     FIdentKey = &info->key;
     return info->kind;
@@ -197,51 +199,62 @@ int TgdInterpreter::ClassifySlow(TNameInfo& info, bool AutoCreate, bool inRoutin
   // so among equal aliases the smallest kind.
   FName = *info.text;
   FIdentKey = &FName;
-  int result = -1;
   const int row = IdentTable.FindFirst(FName);
-  if (row >= 0) {
-    FName = IdentTable.StringAt(row, kIdentKeyField);
-    result = IdentTable.IntAt(row, kIdentTypeField);
-    if (result == idConst || result == idVariable) {
-      // A row whose value is gone (a table loaded from a file, say) is
-      // removed when met.
-      TVarStringList& values = result == idConst ? FConsts : FVariables;
-      FIdentCell = values.VarObjs(FName);
-      if (!FIdentCell) {
-        IdentTable.DeleteRow(row);
-        result = -1;
-      }
-    }
-    if (result != -1) {
-      info.identStamp = FLookupStamp;
-      info.kind = result;
-      info.key = FName;
-      info.cell = FIdentCell;
-      info.proc = nullptr;
-      info.procVersion = 0;
-      FIdentKey = &info.key;
-      return result;
+  if (row < 0) {
+    info.identStamp = FLookupStamp;
+    info.kind = -1;
+    return NotInTable(info, AutoCreate, inRoutine);
+  }
+  FName = IdentTable.StringAt(row, kIdentKeyField);
+  const int result = IdentTable.IntAt(row, kIdentTypeField);
+  if (result == idConst || result == idVariable) {
+    // A row whose value is gone (a table loaded from a file, say) is
+    // removed when met; the name is then not found.
+    TVarStringList& values = result == idConst ? FConsts : FVariables;
+    FIdentCell = values.VarObjs(FName);
+    if (!FIdentCell) {
+      IdentTable.DeleteRow(row);
+      if (!AutoCreate) return -1;
+      // Created from the key the stale row gave it.
+      FName = lv::cp950::UpperCase(FName);
+      return CreateIdent(FName, inRoutine);
     }
   }
-  if (!AutoCreate) return result;
+  info.identStamp = FLookupStamp;
+  info.kind = result;
+  info.key = FName;
+  info.cell = FIdentCell;
+  info.proc = nullptr;
+  info.procVersion = 0;
+  FIdentKey = &info.key;
+  return result;
+}
 
+int TgdInterpreter::NotInTable(TNameInfo& info, bool AutoCreate, bool inRoutine) {
+  FIdentKey = info.text;
+  if (!AutoCreate) return -1;
+  if (info.upper.empty()) info.upper = lv::cp950::UpperCase(*info.text);
+  return CreateIdent(info.upper, inRoutine);
+}
+
+int TgdInterpreter::CreateIdent(const std::string& upper, bool inRoutine) {
   // Not found: create it under its capitalised name (single-byte letters
   // only, so "始x" becomes "始X").
-  FName = lv::cp950::UpperCase(FName);
+  FIdentKey = &upper;
   if (inRoutine) {
     // A later use of the same name finds the local made by the first one
     // instead of appending another.
-    int at = LocalVariables->indexOf(FName);
+    int at = LocalVariables->indexOf(upper);
     if (at < 0) {
-      LocalVariables->add(0, FName, lv::Variant());
+      LocalVariables->add(0, upper, lv::Variant());
       at = LocalVariables->GetCount() - 1;
     }
     FIdentCell = &LocalItemCell(*LocalVariables->GetItem(at));
     return idLocalVariable;
   }
-  FVariables.AddVariant(FName, lv::Variant());
-  IdentTable.Append({FName, static_cast<int32_t>(idVariable), FName, ScriptDefineMark()});
-  FIdentCell = FVariables.VarObjs(FName);
+  FVariables.AddVariant(upper, lv::Variant());
+  IdentTable.Append({upper, static_cast<int32_t>(idVariable), upper, ScriptDefineMark()});
+  FIdentCell = FVariables.VarObjs(upper);
   return idVariable;
 }
 
@@ -284,7 +297,8 @@ TProcObj* TgdInterpreter::FindRoutine(int kind, const std::string& name) {
   // The routine's identifier has just been read: what its classification
   // found is reused while it names this routine and the list is unchanged.
   TNameInfo& info = TokenInfo();
-  const bool current = info.identStamp == FLookupStamp && info.kind == kind && SameBytes(info.key, name);
+  const bool current = info.identStamp == FLookupStamp && info.kind == kind &&
+                       (&info.key == &name || SameBytes(info.key, name));
   if (current && info.procVersion == list.Version()) return info.proc;
   TProcObj* proc = list.FindProc(name);
   if (current) {
@@ -336,6 +350,3 @@ bool TgdInterpreter::IsKeyword(TKeyword key) {
   return (info.keywordBits >> key) & 1u;
 }
 
-bool TgdInterpreter::IsSymbol(std::string_view Sym) {
-  return StringParser.NextToken() == tkSymbol && SameBytes(StringParser.TokenStr(), Sym);
-}

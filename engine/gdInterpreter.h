@@ -219,7 +219,9 @@ class TgdInterpreter : public lv::TComponent {
   // Read the next token (always consumed) and test it.
   bool IsKeyword(std::string_view Key);
   bool IsKeyword(TKeyword key);
-  bool IsSymbol(std::string_view Sym);
+  bool IsSymbol(std::string_view Sym) {
+    return StringParser.NextToken() == tkSymbol && TCommandList::SameName(StringParser.TokenStr(), Sym);
+  }
   // The value cell of the identifier AnalysisIdent classified as `kind`
   // (1, 2 or 10) under `name`; null when there is none.
   lv::Variant* IdentCell(int kind, const std::string& name) {
@@ -234,6 +236,12 @@ class TgdInterpreter : public lv::TComponent {
   // AnalysisIdent and ClassifyToken) and its first lookup of a name.
   int ClassifyName(TNameInfo& entry, bool AutoCreate);
   [[gnu::noinline]] int ClassifySlow(TNameInfo& info, bool AutoCreate, bool inRoutine);
+  // A name the table has no row for: -1, or (AutoCreate) created.
+  [[gnu::noinline]] int NotInTable(TNameInfo& info, bool AutoCreate, bool inRoutine);
+  // Creates the name `upper` (capitalised; it stays where it is, as
+  // IdentKey()): a local inside a routine (the one of that name when there
+  // is one), a global variable otherwise.
+  int CreateIdent(const std::string& upper, bool inRoutine);
   // The entry of the token just read or previewed: found through the tag
   // its remembered scan carries, or by its text's id (and then tagged).
   TNameInfo& TokenInfo() {
@@ -261,7 +269,12 @@ class TgdInterpreter : public lv::TComponent {
 
   // ---- statements (gdStatements.cpp) ----
   enum class TStmtAction : uint8_t;
-  void DoStatement(bool Execute);
+  // `first`: the kind of the statement's first token when the caller has
+  // just read that token and stepped back over it (a block, a repeat
+  // body), which is what previewing it again would give, and would change
+  // nothing; kNotPreviewed otherwise.
+  static constexpr TTokenKind kNotPreviewed = static_cast<TTokenKind>(-1);
+  void DoStatement(bool Execute, TTokenKind first = kNotPreviewed);
   // A statement that starts with an identifier: runs a call at once, reads
   // an assignment up to its ":=" (locating the target into FTarget), or
   // names the control statement to run.

@@ -30,8 +30,9 @@ struct TNameInfo {
   int32_t id = -1;                  // the text's id; -1 until the entry is first used
   const std::string* text = nullptr;  // the text (held by the id table)
   uint32_t identStamp = 0;       // kind, key, cell and proc are current while equal to the stamp
-  int32_t kind = -1;             // the TIdentKind of the first row with this alias
-  std::string key;               // that row's key
+  int32_t kind = -1;             // the TIdentKind of the first row with this alias; -1: none
+  std::string key;               // that row's key; kind -1: there is no row
+  std::string upper;             // the text capitalised, once a name without a row was created
   lv::Variant* cell = nullptr;   // constants and variables: the value cell under the key
   TProcObj* proc = nullptr;      // routines: the descriptor under the key, while procVersion holds
   uint64_t procVersion = 0;      // version of the routine list proc was found in; 0: none yet

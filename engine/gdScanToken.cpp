@@ -3,7 +3,9 @@
 // whether a scan runs at all).
 //
 // In this file, in order: the byte classes, the blank skipper and the
-// scanner's error, ScanToken with the symbol run, then string literals.
+// scanner's error, the alias lookups (the hash indexes of the token table),
+// taking an alias or a word, ScanToken with the symbol run, then string
+// literals.
 //
 // Every scan reads the joined text FText. A symbol run is read at most one
 // byte beyond the longest alias of the token table: a longer run cannot be
@@ -50,6 +52,12 @@ inline bool Is(unsigned char b, uint8_t cls) {
   return (kByteClass[b] & cls) != 0;
 }
 
+// Columns of the token alias table, in the order the constructor adds them
+// (a table loaded from a file must have the same fields).
+constexpr int kAliasField = 0;
+constexpr int kKindField = 1;
+constexpr int kKeyField = 2;
+
 // A "#" code larger than this makes the literal wide.
 constexpr uint32_t kMaxNarrowCode = 127;
 // "#" codes are kept modulo 2^16 (one UTF-16 unit); digits beyond this value
@@ -85,7 +93,67 @@ void TgdStringParser::ParseError(const std::string& msg) {
   throw lv::Exception(kAt + std::to_string(FCol) + kColumn + std::to_string(FRow) + kRow + msg);
 }
 
+// ---- the alias lookups ----
+
+void TgdStringParser::RebuildAliases() {
+  FExactAliases.Clear();
+  FFoldedAliases.Clear();
+  const int rows = TokenTable.RowCount();
+  for (int row = 0; row < rows; ++row) {  // index order: the first match wins
+    const std::string& alias = TokenTable.StringAt(row, kAliasField);
+    TAliasEntry entry{static_cast<TTokenKind>(TokenTable.IntAt(row, kKindField)),
+                      TokenTable.StringAt(row, kKeyField)};
+    FExactAliases.Add(alias, entry);
+    FFoldedAliases.Add(alias, std::move(entry));
+  }
+  FAliasesValid = true;
+}
+
+const TAliasEntry* TgdStringParser::FindAlias(std::string_view text, bool foldCase) {
+  if (!FAliasesValid) RebuildAliases();
+  return foldCase ? FFoldedAliases.Find(text) : FExactAliases.Find(text);
+}
+
 // ---- one token ----
+
+TTokenKind TgdStringParser::TakeAlias(const TAliasEntry& alias) {
+  FTokenStr = alias.key;
+  return alias.kind;
+}
+
+TTokenKind TgdStringParser::TakeWord(std::string_view word) {
+  if (const TAliasEntry* alias = FindAlias(word, true)) return TakeAlias(*alias);
+  FTokenStr.assign(word);
+  return tkIdent;
+}
+
+
+inline TTokenKind TgdStringParser::ScanSymbolRun(int32_t start, int32_t& pos, int32_t limit) {
+  const char* s = FText.data();
+  auto at = [s](int32_t p) { return static_cast<unsigned char>(s[p - 1]); };
+  if (!FAliasesValid) RebuildAliases();
+  // The run is read up to one byte past the longest alias: a run that
+  // reaches that length is longer than every alias, so it is no alias.
+  const int32_t longest = static_cast<int32_t>(FExactAliases.LongestAlias());
+  while (pos <= limit && pos - start <= longest && SymbolCharSet.test(at(pos))) ++pos;
+  const std::string_view run(s + start - 1, pos - start);
+  const TAliasEntry* alias =
+      static_cast<int32_t>(run.size()) <= longest ? FindAlias(run, false) : nullptr;
+  if (alias) {
+    const TTokenKind kind = TakeAlias(*alias);
+    if (kind != tkComment) return kind;
+    // The comment runs to the end of its line (or to the limit).
+    const int32_t from = pos;
+    while (pos <= limit && at(pos) != '\r' && at(pos) != '\n') ++pos;
+    FTokenStr.append(s + from - 1, pos - from);
+    return kind;
+  }
+  // Runs that are no alias: only the first byte is retried.
+  pos = start + 1;
+  if (run.size() > 1 && (alias = FindAlias(run.substr(0, 1), false))) return TakeAlias(*alias);
+  FTokenStr.assign(1, run[0]);
+  return tkSymbol;
+}
 
 TTokenKind TgdStringParser::ScanToken(int32_t& pos, int32_t limit) {
   const char* s = FText.data();
@@ -159,33 +227,6 @@ TTokenKind TgdStringParser::ScanToken(int32_t& pos, int32_t limit) {
     FTokenStr.assign(1, static_cast<char>(b));
     return tkUnKnown;
   }
-}
-
-TTokenKind TgdStringParser::ScanSymbolRun(int32_t start, int32_t& pos, int32_t limit) {
-  const char* s = FText.data();
-  auto at = [s](int32_t p) { return static_cast<unsigned char>(s[p - 1]); };
-  if (!FAliasesValid) RebuildAliases();
-  // The run is read up to one byte past the longest alias: a run that
-  // reaches that length is longer than every alias, so it is no alias.
-  const int32_t longest = static_cast<int32_t>(FExactAliases.LongestAlias());
-  while (pos <= limit && pos - start <= longest && SymbolCharSet.test(at(pos))) ++pos;
-  const std::string_view run(s + start - 1, pos - start);
-  const TAliasEntry* alias =
-      static_cast<int32_t>(run.size()) <= longest ? FindAlias(run, false) : nullptr;
-  if (alias) {
-    const TTokenKind kind = TakeAlias(*alias);
-    if (kind != tkComment) return kind;
-    // The comment runs to the end of its line (or to the limit).
-    const int32_t from = pos;
-    while (pos <= limit && at(pos) != '\r' && at(pos) != '\n') ++pos;
-    FTokenStr.append(s + from - 1, pos - from);
-    return kind;
-  }
-  // Runs that are no alias: only the first byte is retried.
-  pos = start + 1;
-  if (run.size() > 1 && (alias = FindAlias(run.substr(0, 1), false))) return TakeAlias(*alias);
-  FTokenStr.assign(1, run[0]);
-  return tkSymbol;
 }
 
 // ---- string literals ----

@@ -38,9 +38,9 @@ enum class TgdInterpreter::TStmtAction : uint8_t { Done, If, For, While, Repeat,
 
 // ---- the dispatcher ----
 
-void TgdInterpreter::DoStatement(bool Execute) {
+void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
   if (++FNestDepth > kMaxNestDepth) RaiseGeneral(TMsgId::kNestTooDeep, kMaxNestDepth);
-  const TTokenKind token = StringParser.PreviewNextToken();
+  const TTokenKind token = first != kNotPreviewed ? first : StringParser.PreviewNextToken();
   if (token == tkBegin) {
     DoCompoundStmt(Execute);
   } else if (token == tkIdent) {
@@ -123,7 +123,7 @@ void TgdInterpreter::DoCompoundStmt(bool Execute) {
       separated = true;
     } else if (separated) {
       StringParser.Back();
-      DoStatement(Execute);
+      DoStatement(Execute, token);
       separated = false;
     } else {
       RaiseSyntax(TMsgId::kBlockNeedSemicolon);
@@ -255,7 +255,7 @@ void TgdInterpreter::DoRepeatStmt(bool Execute) {
       separated = true;
     } else if (separated) {
       StringParser.Back();
-      DoStatement(Execute);
+      DoStatement(Execute, token);
       separated = false;
     } else {
       RaiseSyntax(TMsgId::kRepeatNeedSemicolon);

@@ -4,9 +4,9 @@
 // symbol characters, the 27 default alias rows), the scanner's set-up
 // (constructor, InitParser), the token stepping operations when nothing can
 // be replayed (NextToken with and without the deferred history,
-// PreviewNextToken), the deferred history, the alias lookups, the memo
-// (ScanAndRemember and its generations), the token text ids, and the line
-// map (CalcLineEndList, PosAtLine). The scanning step itself is in
+// PreviewNextToken), the deferred history, the memo (ScanAndRemember and
+// its generations), the token text ids, and the line map (CalcLineEndList,
+// PosAtLine). The scanning step itself and the alias lookups are in
 // gdScanToken.cpp, the replay of remembered scans inline in the header.
 //
 // The interpreter scans the same positions over and over (loop bodies,
@@ -56,11 +56,6 @@ constexpr DefaultTokenRow kDefaultTokenRows[] = {
 };
 static_assert(std::size(kDefaultTokenRows) == 27);
 
-// Columns of the token alias table, in the order the constructor adds them
-// (a table loaded from a file must have the same fields).
-constexpr int kAliasField = 0;
-constexpr int kKindField = 1;
-constexpr int kKeyField = 2;
 // Longest alias and key a row may hold, in bytes.
 constexpr int kTokenFieldSize = 40;
 
@@ -192,7 +187,7 @@ TTokenKind TgdStringParser::NextTokenSlow() {
   }
   FCol += FCurrPos - FPrevPos;
   PushHistory(FLastScan);
-  TrustSettings();
+  Trust();
   return kind;
 }
 
@@ -210,7 +205,7 @@ TTokenKind TgdStringParser::PreviewSlow() {
   } restore{*this, row, col};
   TTokenKind kind = ParseString(pos, FStrLen);
   FNextPos = pos;
-  TrustSettings();
+  Trust();
   return kind;
 }
 
@@ -242,38 +237,6 @@ bool TgdStringParser::HistoryRefers(const TScanMemo& m) const {
   return false;
 }
 
-// ---- the alias lookups ----
-
-void TgdStringParser::RebuildAliases() {
-  FExactAliases.Clear();
-  FFoldedAliases.Clear();
-  const int rows = TokenTable.RowCount();
-  for (int row = 0; row < rows; ++row) {  // index order: the first match wins
-    const std::string& alias = TokenTable.StringAt(row, kAliasField);
-    TAliasEntry entry{static_cast<TTokenKind>(TokenTable.IntAt(row, kKindField)),
-                      TokenTable.StringAt(row, kKeyField)};
-    FExactAliases.Add(alias, entry);
-    FFoldedAliases.Add(alias, std::move(entry));
-  }
-  FAliasesValid = true;
-}
-
-const TAliasEntry* TgdStringParser::FindAlias(std::string_view text, bool foldCase) {
-  if (!FAliasesValid) RebuildAliases();
-  return foldCase ? FFoldedAliases.Find(text) : FExactAliases.Find(text);
-}
-
-TTokenKind TgdStringParser::TakeAlias(const TAliasEntry& alias) {
-  FTokenStr = alias.key;
-  return alias.kind;
-}
-
-TTokenKind TgdStringParser::TakeWord(std::string_view word) {
-  if (const TAliasEntry* alias = FindAlias(word, true)) return TakeAlias(*alias);
-  FTokenStr.assign(word);
-  return tkIdent;
-}
-
 // ---- the memo ----
 
 void TgdStringParser::InvalidateMemo() {
@@ -284,14 +247,6 @@ void TgdStringParser::InvalidateMemo() {
   }
 }
 
-bool TgdStringParser::TrustSettings() {
-  const int32_t limit = std::min(FStrLen, static_cast<int32_t>(FText.size()));
-  if (limit != FMemoLimit || FIgnoreComment != FMemoIgnoreComment || SymbolCharSet != FMemoSymbols)
-    return false;
-  if (FDeferHistory) FStepBase = MemoKey(FMemoGeneration, 0);
-  return true;
-}
-
 void TgdStringParser::NewMemoSettings(int32_t limit) {
   InvalidateMemo();
   FMemoLimit = limit;
@@ -300,8 +255,6 @@ void TgdStringParser::NewMemoSettings(int32_t limit) {
 }
 
 TTokenKind TgdStringParser::ScanAndRemember(int32_t& pos, int32_t limit) {
-  if (limit != FMemoLimit || FIgnoreComment != FMemoIgnoreComment || SymbolCharSet != FMemoSymbols)
-    NewMemoSettings(limit);
   TScanMemo& m = FMemo[static_cast<uint32_t>(pos) & (kMemoSlots - 1)];
   const int32_t start = pos, row = FRow;
   TTokenKind kind;

@@ -203,7 +203,9 @@ class TgdStringParser : public lv::StringList {
   // no entry ever has it.
   static constexpr uint32_t kUntrustedGeneration = UINT32_MAX;
   // The memo slot that replays a scan from `pos` up to `limit`, or null.
-  // Clamps `pos` and `limit` to the text first, as every scan does.
+  // Clamps `pos` and `limit` to the text first, as every scan does, and
+  // starts a new generation when the settings have changed, so that after
+  // a miss the memo's settings are the current ones.
   TScanMemo* MemoHit(int32_t& pos, int32_t& limit);
   // The same for NextToken and PreviewNextToken, whose limit is FStrLen,
   // with the settings taken as trusted (FStepBase).
@@ -211,16 +213,19 @@ class TgdStringParser : public lv::StringList {
     TScanMemo& m = FMemo[static_cast<uint32_t>(pos) & (kMemoSlots - 1)];
     return m.key == (FStepBase | static_cast<uint32_t>(pos)) ? &m : nullptr;
   }
-  // Whether the memo's generation was made under the current settings with
-  // the stepping limit; while the history is deferred, trusts them from
+  // After a step whose scan found the memo's settings current (MemoHit
+  // makes them so): while the history is deferred, they are trusted from
   // then on (FStepBase).
-  bool TrustSettings();
+  void Trust() {
+    if (FDeferHistory) FStepBase = MemoKey(FMemoGeneration, 0);
+  }
   // The settings may have changed: stepping compares them again.
   void Distrust() { FStepBase = MemoKey(kUntrustedGeneration, 0); }
   // Replays a remembered scan: the token text, the line feeds passed, the
   // position after the token.
   TTokenKind Replay(TScanMemo& m, int32_t& pos);
-  // A fresh scan, remembered in its slot; `pos` and `limit` already clamped.
+  // A fresh scan, remembered in its slot; `pos` and `limit` already clamped
+  // and the memo's settings current (MemoHit missed).
   [[gnu::noinline]] TTokenKind ScanAndRemember(int32_t& pos, int32_t limit);
   // NextToken and PreviewNextToken when the step is not a plain replay.
   [[gnu::noinline]] TTokenKind NextTokenEager();
@@ -295,6 +300,13 @@ class TgdStringParser : public lv::StringList {
 // one for the length of a run or check, and pauses it (Pause) while control
 // is outside the engine, in a built-in routine, so that what the routine
 // may read of the scanner is up to date.
+//
+// While a deferral runs (outside its pauses) the stepping operations take
+// the symbol set as unchanged since the deferral started or last resumed:
+// they compare it only then, not on every step. Every other setting the
+// scanner sees (IgnoreComment, the token table, InitParser) is noticed as
+// it changes. So the symbol set may be edited before a deferral, after it,
+// or inside a pause, which is where code outside the engine runs.
 class TDeferredHistory {
  public:
   explicit TDeferredHistory(TgdStringParser& parser) : parser_(parser), was_(parser.FDeferHistory) {
@@ -343,8 +355,10 @@ inline TgdStringParser::TScanMemo* TgdStringParser::MemoHit(int32_t& pos, int32_
   if (limit > textLength) limit = textLength;
   if (pos < 1) pos = 1;
   if (limit != FMemoLimit || FIgnoreComment != FMemoIgnoreComment ||
-      SymbolCharSet != FMemoSymbols)
+      SymbolCharSet != FMemoSymbols) {
+    NewMemoSettings(limit);
     return nullptr;
+  }
   TScanMemo& m = FMemo[static_cast<uint32_t>(pos) & (kMemoSlots - 1)];
   return m.key == MemoKey(FMemoGeneration, pos) ? &m : nullptr;
 }

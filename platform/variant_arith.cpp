@@ -216,9 +216,26 @@ Variant OpN(VarOp op, const Variant& l, const Variant& r) {
 
 // ---- S: concatenation ----
 
+// One side of a wide concatenation appended to `out`: a wide text as it is
+// (no copy of it made first), anything else in its wide text form.
+void AppendWide(std::u16string& out, const Variant& v) {
+  if (v.Kind() == VarKind::WideString)
+    out += v.RawWide();
+  else
+    out += VarToWide(v);
+}
+
 Variant Concat(const Variant& l, const Variant& r) {
-  if (l.Kind() == VarKind::WideString || r.Kind() == VarKind::WideString)
-    return Variant::FromWide(VarToWide(l) + VarToWide(r));
+  if (l.Kind() == VarKind::WideString || r.Kind() == VarKind::WideString) {
+    // A text built up in a loop is the long left side: it is copied once.
+    std::u16string s;
+    const size_t known = (l.Kind() == VarKind::WideString ? l.RawWide().size() : 0) +
+                         (r.Kind() == VarKind::WideString ? r.RawWide().size() : 0);
+    s.reserve(known);
+    AppendWide(s, l);
+    AppendWide(s, r);
+    return Variant::FromWide(std::move(s));
+  }
   if (l.Kind() == VarKind::String && r.Kind() == VarKind::String) {
     const std::string& a = l.RawString();
     const std::string& b = r.RawString();

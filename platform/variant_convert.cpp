@@ -187,7 +187,7 @@ int64_t VarToInt64(const Variant& in) {
                    kInt64Name);
 }
 
-bool VarToBool(const Variant& in) {
+bool VarToBoolGeneral(const Variant& in) {
   const Variant& v = in.Deref();
   switch (v.Kind()) {
     case VarKind::Empty:

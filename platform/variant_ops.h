@@ -32,7 +32,11 @@ double VarToDouble(const Variant& v);  // Boolean True = -1; text is read as a n
 int32_t VarToInt32(const Variant& v);  // doubles round half to even; range-checked
 int64_t VarToInt64(const Variant& v);
 // Numbers: non-zero is true; Empty: false; text "True"/"False" or a number.
-bool VarToBool(const Variant& v);
+// Inline for a Boolean; everything else out of line.
+bool VarToBoolGeneral(const Variant& v);
+inline bool VarToBool(const Variant& v) {
+  return v.Kind() == VarKind::Boolean ? v.RawBool() : VarToBoolGeneral(v);
+}
 int64_t VarToCurrency(const Variant& v);     // scaled by 10000, rounding half to even
 double VarToDate(const Variant& v);          // text: a number, or "y/m/d[ h:n[:s]]", or "h:n[:s]"
 std::string VarToText(const Variant& v);     // code page 950 text form; Null/Empty give ""

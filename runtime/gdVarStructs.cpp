@@ -44,17 +44,8 @@ TCommandList::~TCommandList() {
   Clear();
 }
 
-void TCommandList::add(int32_t code, const std::string& msg, const lv::Variant& value) {
-  if (FCount == FItems.size()) {
-    FItems.push_back(std::make_unique<TCommandItem>(code, msg, value));
-  } else {
-    // A recycled item mostly gets its old name again (the same routine
-    // called again): it is compared before it is copied.
-    TCommandItem& item = *FItems[FCount];
-    item.Code = code;
-    if (!SameName(item.Msg, msg)) item.Msg = msg;
-    item.Value = value;
-  }
+void TCommandList::AddNew(int32_t code, const std::string& msg, const lv::Variant& value) {
+  FItems.push_back(std::make_unique<TCommandItem>(code, msg, value));
   ++FCount;
 }
 

@@ -40,8 +40,16 @@ class TCommandList {
   TCommandList(const TCommandList&) = delete;
   TCommandList& operator=(const TCommandList&) = delete;
 
-  // Appends an item holding copies of the three values.
-  void add(int32_t code, const std::string& msg, const lv::Variant& value);
+  // Appends an item holding copies of the three values. Inline for an item
+  // Recycle kept (the argument lists' every call); a recycled item mostly
+  // gets its old name again, so the name is compared before it is copied.
+  void add(int32_t code, const std::string& msg, const lv::Variant& value) {
+    if (FCount == FItems.size()) return AddNew(code, msg, value);
+    TCommandItem& item = *FItems[FCount++];
+    item.Code = code;
+    if (!SameName(item.Msg, msg)) item.Msg = msg;
+    item.Value = value;
+  }
   void Clear();                              // deletes every item, last first
   // Empties the list like Clear, releasing every value, but keeps the
   // items' storage for the next add: a list refilled again and again (the
@@ -89,6 +97,8 @@ class TCommandList {
   lv::Variant Data() const { return GetData(); }
 
  private:
+  // add when no recycled item is left: a new one.
+  void AddNew(int32_t code, const std::string& msg, const lv::Variant& value);
   // A word read from unaligned bytes (the compiler makes it one load).
   template <class T>
   static T Load(const char* p) {

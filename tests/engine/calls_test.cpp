@@ -121,6 +121,36 @@ TEST_F(CallsTest, RoutineRowWithoutDescriptor) {
   EXPECT_EQ(Outcome("Show2(1)"), "尚未建立此'Show2'函數處理程式");
 }
 
+// A routine whose descriptor is replaced or removed while the script runs
+// (by a routine of the library, here) is called through what the list
+// holds at the time of each call.
+TEST_F(CallsTest, EveryCallUsesTheDescriptorTheListHoldsThen) {
+  auto seven = [](int32_t v) {
+    return std::make_unique<TProcObj>([v](TCommandList&) { return lv::Variant(v); }, 0);
+  };
+  TestLibrary swapper({{"Swap", "", false, 0, {}, nullptr,
+                        [&](TCommandList&) {
+                          int index;
+                          ASSERT_TRUE(interp.FuncList.Find("Seven", index));
+                          interp.FuncList.SetObject(index, seven(8));
+                        }},
+                       {"Drop", "", false, 0, {}, nullptr,
+                        [&](TCommandList&) {
+                          int index;
+                          ASSERT_TRUE(interp.FuncList.Find("Seven", index));
+                          interp.FuncList.Delete(index);
+                        }}});
+  interp.SetSupportFuncs(nullptr);
+  interp.SetSupportFuncs(&library);
+  // Both libraries' rows and routines, the second registered by hand.
+  swapper.RegisterProcs(interp.FuncList, interp.IdentTable);
+  EXPECT_EQ(Outcome("begin result := Seven; Swap; result := result * 10 + Seven end"),
+            "= Integer:78");
+  EXPECT_EQ(Outcome("begin result := Seven; Drop; result := Seven end"),
+            "尚未建立此'Seven'函數處理程式");
+  swapper.UnRegisterProcs(interp.FuncList, interp.IdentTable);
+}
+
 TEST_F(CallsTest, ScriptFunctionsAndProcedures) {
   ExpectAll({
       {"function f(a, b: Integer): Integer; begin result := a - b end; begin result := f(5, 3) end",

@@ -259,6 +259,40 @@ TEST_F(LibraryTest, DestroyingTheLibraryDetachesIt) {
   EXPECT_EQ(Outcome("1"), "= Int64:1");
 }
 
+// The scanner's token history (CurrTokenStr and the two before it) after a
+// run and after a failed one, and as a routine called during the run finds
+// it: the texts of the tokens read last.
+TEST_F(LibraryTest, TheTokenHistoryIsThatOfTheTokensReadLast) {
+  std::vector<std::string> seen;  // the history each call of Probe found, UTF-8
+  TestLibrary library({{"Probe", "", true, 1, {"X"},
+                        [&](TCommandList& a) {
+                          const TgdStringParser& p = interp.StringParser;
+                          seen.push_back(U8(p.PPCurrTokenStr) + " " + U8(p.PCurrTokenStr) + " " +
+                                         U8(p.CurrTokenStr));
+                          return a.GetItem(0)->Value;
+                        },
+                        nullptr}});
+  interp.SetSupportFuncs(&library);
+  auto history = [this] {
+    const TgdStringParser& p = interp.StringParser;
+    return U8(p.PPCurrTokenStr) + " " + U8(p.PCurrTokenStr) + " " + U8(p.CurrTokenStr);
+  };
+  EXPECT_TRUE(Run("begin\n  result := Probe(7);\nend"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"7 ) )"}));
+  EXPECT_EQ(history(), "; ; END");
+  seen.clear();
+  EXPECT_TRUE(Run("begin result := Probe('價格'#8364) + Probe(2) end"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"價格€ ) )", "2 ) )"}));
+  EXPECT_EQ(history(), ") END END");
+  EXPECT_FALSE(Run("begin result := 1 + Probe(undefined) end"));
+  EXPECT_EQ(history(), "Probe ( undefined");
+  EXPECT_FALSE(Run("begin result := 'open\nend"));
+  EXPECT_EQ(history(), "result := ");
+  EXPECT_TRUE(Check("var i: Integer; begin for i := 1 to 3 do result := Probe(i) end"));
+  EXPECT_EQ(history(), ") END END");
+  interp.SetSupportFuncs(nullptr);
+}
+
 TEST(LibraryLifetime, DestroyingTheInterpreterFirstIsHarmless) {
   auto library = MakeLibrary();
   {

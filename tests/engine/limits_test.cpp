@@ -146,9 +146,21 @@ INSTANTIATE_TEST_SUITE_P(
         DeepInput{"MillionParentheses", Repeat("( ", 1000000), kExprMessage},
         DeepInput{"MillionParenthesesInABlock", "begin result := " + Repeat("( ", 1000000) + "1 end",
                   kExprMessage},
-        // One symbol run: the scanner takes the rest of the run again for
-        // every "(" it cuts off it, so this one stays shorter.
+        // One symbol run: every "(" is cut off the run on its own, and the
+        // scan of each one reads no further than the longest alias.
         DeepInput{"ParenthesesRun", Repeat("(", 5000) + "1", kExprMessage},
+        DeepInput{"MillionParenthesesRun", Repeat("(", 1000000) + "1" + Repeat(")", 1000000),
+                  kExprMessage},
+        DeepInput{"MillionParenthesesRunInABlock",
+                  "begin result := " + Repeat("(", 1000000) + "1" + Repeat(")", 1000000) + " end",
+                  kExprMessage},
+        // A long run of ")" after a whole expression: the declaration pass
+        // reads every one of them before the trailing one is reported.
+        DeepInput{"MillionClosingParenthesesAfterAnExpression", "1" + Repeat(")", 1000000),
+                  "運算式結尾不正確())"},
+        DeepInput{"MillionClosingParenthesesInABlock",
+                  "begin result := 1" + Repeat(")", 1000000) + " end",
+                  "陳述句區塊內的陳述句必須以分號作為分隔"},
         DeepInput{"MillionNot", Repeat("not ", 1000000) + "1", kExprMessage},
         DeepInput{"MillionMinus", Repeat("- ", 1000000) + "1", kExprMessage},
         DeepInput{"HundredThousandBlocks", Repeat("begin ", 100000) + Repeat("end ", 100000),

@@ -4,7 +4,8 @@
 // tables (input text and the tokens it yields), wide literals, the scanner
 // error, user-edited rows, positions (NextToken / PreviewNextToken / Back /
 // QuickSkip, Row, Col, PrevPos), InitParser's two forms and the history,
-// the line map, and robustness against odd positions and long inputs.
+// the line map, robustness against odd positions and long inputs, and the
+// deferred history.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -437,6 +438,30 @@ TEST(ScannerUserRows, SymbolRunsMatchExactly) {
           {tkRelOp, "="}, {tkIdent, "x"}, {tkAssign, "EQX"}, {tkRelOp, "="}, {tkIdent, "X"}}));
 }
 
+// A symbol run is looked up whole and, when it is no alias, cut after its
+// first byte. A run is read no further than the longest alias can reach,
+// and that reach follows every edit of the table.
+TEST(ScannerUserRows, LongRunsFollowTheLongestAlias) {
+  TgdStringParser p;
+  const std::string ten(10, '(');
+  const Tok paren{tkSymbol, "("};
+  const Tok tenTok{tkAssign, "TEN"};
+  p.TokenTable.Append({ten, int32_t{tkAssign}, std::string("TEN")});
+  EXPECT_EQ(Scan(p, ten), (std::vector<Tok>{tenTok}));
+  EXPECT_EQ(Scan(p, ten + "("), (std::vector<Tok>{paren, tenTok}));
+  EXPECT_EQ(Scan(p, ten + "(("), (std::vector<Tok>{paren, paren, tenTok}));
+  EXPECT_EQ(Scan(p, ten + "+"), (std::vector<Tok>{paren, paren, paren, paren, paren, paren, paren,
+                                                  paren, paren, paren, {tkAddOp, "+"}}))
+      << "\"((((((((((+\" is no alias, nor is any run after its first byte";
+  p.TokenTable.DeleteRow(p.TokenTable.FindFirst(ten));
+  EXPECT_EQ(Scan(p, ten), std::vector<Tok>(10, paren));
+  const std::string forty(40, ')');
+  p.TokenTable.Append({forty, int32_t{tkEnd}, std::string("END")});
+  EXPECT_EQ(Scan(p, ")" + forty), (std::vector<Tok>{{tkSymbol, ")"}, {tkEnd, "END"}}));
+  p.TokenTable.ClearRows();
+  EXPECT_EQ(Scan(p, "(("), (std::vector<Tok>{paren, paren}));
+}
+
 TEST(ScannerUserRows, UserCommentMarkAndEmptyTable) {
   TgdStringParser p;
   p.TokenTable.Append({std::string("{"), int32_t{tkComment}, std::string("{")});
@@ -719,6 +744,150 @@ TEST(ScannerRobustness, HugeCodesAndLongLiterals) {
   p.InitParser(longText);
   EXPECT_EQ(p.NextToken(), tkStr);
   EXPECT_EQ(p.TokenStr().size(), 100000u);
+}
+
+// A million symbol characters without blanks are a million tokens, each
+// found without reading the rest of the run again.
+TEST(ScannerRobustness, MillionSymbolsInOneRun) {
+  const int n = 1000000;
+  TgdStringParser p;
+  p.InitParser(std::string(n, '(') + std::string(n, ')'));
+  int opening = 0, closing = 0;
+  for (TTokenKind k = p.NextToken(); k != tkEOF; k = p.NextToken()) {
+    ASSERT_EQ(k, tkSymbol);
+    (p.TokenStr() == "(" ? opening : closing) += 1;
+  }
+  EXPECT_EQ(opening, n);
+  EXPECT_EQ(closing, n);
+  EXPECT_EQ(p.CurrPos(), 2 * n + 1);  // the limit is the text's own length
+  EXPECT_EQ(p.Col(), 2 * n + 1);
+}
+
+// ---- the deferred history ----
+
+// Everything a caller can see of a scanner, the history texts included.
+struct ScannerState {
+  int32_t curr, prev, next, row, col;
+  std::string token;
+  std::u16string wide;
+  std::string c, p, pp;
+  bool operator==(const ScannerState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const ScannerState& s) {
+  return os << "curr " << s.curr << " prev " << s.prev << " next " << s.next << " row " << s.row
+            << " col " << s.col << " token \"" << s.token << "\" history \"" << s.c << "\" \""
+            << s.p << "\" \"" << s.pp << "\"";
+}
+
+ScannerState StateOf(const TgdStringParser& p) {
+  return {p.CurrPos(), p.PrevPos(),    p.NextPos(),     p.Row(),         p.Col(),
+          p.TokenStr(), p.WideTokenStr(), p.CurrTokenStr, p.PCurrTokenStr, p.PPCurrTokenStr};
+}
+
+// One step of a pseudo-random walk over a text: the stepping operations,
+// jumps back to earlier positions (as loops make them), and edits of the
+// settings a scan depends on. Returns the kind a scan returned, -1 for a
+// step that scans nothing, -2 when the step raised.
+int Step(TgdStringParser& p, uint32_t choice, int32_t textLength) {
+  try {
+    switch (choice % 16) {
+      case 0: case 1: case 2: case 3: case 4: return p.NextToken();
+      case 5: case 6: case 7: return p.PreviewNextToken();
+      case 8: p.Back(); break;
+      case 9: p.QuickSkip(); break;
+      case 10: case 11: p.SetCurrPos(static_cast<int32_t>(choice / 16 % (textLength + 2))); break;
+      case 12:
+        // A position the scan memo keeps in the same place as the current
+        // one (its size is 4096), or one near the start.
+        if (choice / 16 % 2)
+          p.SetCurrPos(p.CurrPos() + (p.CurrPos() > 4096 ? -4096 : 4096));
+        else
+          p.SetCurrPos(static_cast<int32_t>(choice / 16 % 64));
+        break;
+      case 13: p.SetIgnoreComment(choice / 16 % 4 != 0); break;
+      case 14:
+        if (choice / 16 % 8 == 0) {
+          // Code outside the engine edits the symbol set: with the history
+          // deferred, only while the deferral is paused.
+          TDeferredHistory::Pause outside(p);
+          p.SymbolCharSet.flip(choice / 128 % 2 ? '+' : '=');
+        }
+        break;
+      case 15:
+        if (choice / 16 % 8 == 0) {
+          const int row = p.TokenTable.FindFirst("DIV");
+          if (row >= 0) p.TokenTable.DeleteRow(row);
+          else p.TokenTable.Append({std::string("DIV"), int32_t{tkMulOp}, std::string("DIV")});
+        }
+        break;
+    }
+  } catch (const lv::Exception&) {
+    return -2;
+  }
+  return -1;
+}
+
+// A remembered scan the deferred history refers to is written out before it
+// is reused for another position.
+TEST(ScannerHistory, HistoryIsWrittenBeforeItsScanIsReused) {
+  std::string text = "alpha beta";
+  text += std::string(4096 - text.size(), ' ') + "gamma\r\n";  // "gamma" at 4097
+  TgdStringParser p;
+  p.InitParser(text);
+  {
+    TDeferredHistory defer(p);
+    EXPECT_EQ(p.NextToken(), tkIdent);  // "alpha", remembered for position 1
+    p.SetCurrPos(4097);
+    EXPECT_EQ(p.NextToken(), tkIdent);  // "gamma", remembered where "alpha" was
+    EXPECT_EQ(p.TokenStr(), "gamma");
+    p.SetCurrPos(1);
+    EXPECT_EQ(p.NextToken(), tkIdent);  // "alpha" again, where "gamma" was
+  }
+  EXPECT_EQ(p.CurrTokenStr, "alpha");
+  EXPECT_EQ(p.PCurrTokenStr, "gamma");
+  EXPECT_EQ(p.PPCurrTokenStr, "alpha");
+}
+
+// The same walk on two scanners, one of them with its history deferred:
+// every step sees the same positions and token, and the history texts agree
+// whenever they are written out (a pause, the end of the deferral). The
+// text is longer than the scan memo, so remembered scans the deferred
+// history still refers to are reused along the way. (A pause on the eager
+// scanner changes nothing.)
+TEST(ScannerHistory, DeferredHistoryAgreesWithTheEagerOne) {
+  std::string text;
+  for (int i = 0; i < 300; ++i)
+    text += "x" + std::to_string(i) + " := y div 2 + 'a''b' // c\r\n\r\n  #300'w' <> 1.5e3;\r\n";
+  text += "z := 'open\r\n";
+  const int32_t length = static_cast<int32_t>(text.size());
+  ASSERT_GT(length, 2 * 4096);
+  TgdStringParser eager, deferred;
+  eager.InitParser(text);
+  deferred.InitParser(text);
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 4;
+  };
+  for (int round = 0; round < 20; ++round) {
+    {
+      TDeferredHistory defer(deferred);
+      for (int i = 0; i < 5000; ++i) {
+        const uint32_t choice = next();
+        const int eagerKind = Step(eager, choice, length);
+        ASSERT_EQ(Step(deferred, choice, length), eagerKind) << round << " " << i;
+        ScannerState e = StateOf(eager), d = StateOf(deferred);
+        e.c = e.p = e.pp = d.c = d.p = d.pp = "";  // the deferred texts lag behind
+        ASSERT_EQ(d, e) << round << " " << i;
+        if (i % 997 == 0) {
+          TDeferredHistory::Pause pause(deferred);
+          ASSERT_EQ(StateOf(deferred), StateOf(eager)) << round << " " << i;
+        }
+      }
+    }
+    ASSERT_EQ(StateOf(deferred), StateOf(eager)) << round;
+  }
 }
 
 }  // namespace

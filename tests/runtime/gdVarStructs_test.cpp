@@ -91,6 +91,53 @@ TEST(CommandList, IndexOfIsExactAndFindsTheFirst) {
   for (const auto& c : cases) EXPECT_EQ(list.indexOf(c.name), c.index) << c.name;
 }
 
+// Recycle empties the list as Clear does, values released, and the next
+// items added are as if added to a fresh list.
+TEST(CommandList, RecycleEmptiesAndRefillsLikeANewList) {
+  TCommandList list;
+  Variant text = S("shared");
+  list.add(0, "a", text);
+  list.add(1, "bb", Variant(2));
+  list.Recycle();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.GetItem(0), nullptr);
+  EXPECT_EQ(list.indexOf("a"), -1);
+  EXPECT_TRUE(list.Data().IsNull());
+  list.add(1, "a", Variant(7));  // the name a recycled item had
+  list.add(0, "ccc", S("x"));    // another name
+  list.add(0, "d", Variant());   // beyond what was recycled
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "ccc", "d"}));
+  EXPECT_EQ(list.GetItem(0)->Code, 1);
+  EXPECT_EQ(VarToDouble(list.GetItem(0)->Value), 7);
+  EXPECT_EQ(VarToText(list.GetItem(1)->Value), "x");
+  EXPECT_EQ(list.indexOf("ccc"), 1);
+  EXPECT_EQ(list.indexOf("bb"), -1);
+  list.Delete(0);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"ccc", "d"}));
+  list.Recycle();
+  list.add(0, "e", Variant());
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"e"}));
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+}
+
+// Names of every length compare byte for byte, whatever their bytes.
+TEST(CommandList, NamesOfEveryLengthCompareExactly) {
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string name;
+    for (size_t i = 0; i < n; ++i) name += static_cast<char>('a' + i % 26);
+    TCommandList list;
+    list.add(0, name + "z", Variant());
+    list.add(0, name, Variant());
+    EXPECT_EQ(list.indexOf(name), 1) << n;
+    for (size_t i = 0; i < n; ++i) {
+      std::string other = name;
+      other[i] = static_cast<char>(other[i] ^ 0x20);  // a letter's other case
+      EXPECT_EQ(list.indexOf(other), -1) << n << " " << i;
+    }
+  }
+}
+
 TEST(CommandItem, AssignCopiesAllThree) {
   TCommandItem a(1, "name", S("v")), b;
   b.Assign(a);
