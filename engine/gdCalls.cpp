@@ -12,8 +12,8 @@
 // such calls is counted and limited.
 #include <string>
 
-#include "engine/gdInterpreter.h"
 #include "engine/gdInternals.h"
+#include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
 #include "platform/variant_ops.h"
 
@@ -25,7 +25,9 @@ namespace {
 }
 
 // The name of an argument of a routine that takes any number of them.
-std::string ArgName(int32_t i) { return "p" + std::to_string(i); }
+std::string ArgName(int32_t i) {
+  return "p" + std::to_string(i);
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ class TgdInterpreter::TArgListLease {
  private:
   static TCommandList& Take(TgdInterpreter& owner) {
     const size_t level = static_cast<size_t>(owner.FArgLevel++);
-    if (level == owner.FArgLists.size()) owner.FArgLists.push_back(std::make_unique<TCommandList>());
+    if (level == owner.FArgLists.size())
+      owner.FArgLists.push_back(std::make_unique<TCommandList>());
     return *owner.FArgLists[level];
   }
   TgdInterpreter& owner_;  // whose lists these are
@@ -173,8 +176,7 @@ void TgdInterpreter::DoExprList(TCommandList& args, bool Execute, int32_t paramC
   }
 }
 
-void TgdInterpreter::DoExprItem(TCommandList& args, bool Execute, int32_t paramCount,
-                                int32_t i) {
+void TgdInterpreter::DoExprItem(TCommandList& args, bool Execute, int32_t paramCount, int32_t i) {
   TCommandItem* item = ArgumentSlot(args, paramCount, i);
   if (item->Code == 1) {
     BindVarArgument(*item);
@@ -213,4 +215,6 @@ void TgdInterpreter::BindVarArgument(TCommandItem& item) {
   item.Value = lv::Variant::RefTo(cell);
 }
 
-lv::Variant TgdInterpreter::DoObjectStmt(bool) { return lv::Variant(); }
+lv::Variant TgdInterpreter::DoObjectStmt(bool) {
+  return lv::Variant();
+}

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/gdInterpreter.h"
 #include "engine/gdInternals.h"
+#include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
 #include "platform/cp950.h"
 #include "platform/variant_ops.h"
@@ -165,9 +165,13 @@ void TgdInterpreter::DoParamList() {
 
 // ---- routine headers ----
 
-void TgdInterpreter::DoFuncSection() { DoRoutineSection(true); }
+void TgdInterpreter::DoFuncSection() {
+  DoRoutineSection(true);
+}
 
-void TgdInterpreter::DoProcSection() { DoRoutineSection(false); }
+void TgdInterpreter::DoProcSection() {
+  DoRoutineSection(false);
+}
 
 void TgdInterpreter::DoRoutineSection(bool isFunction) {
   const RoutineMessages& msg = isFunction ? kFunctionMessages : kProcedureMessages;

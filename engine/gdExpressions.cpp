@@ -12,8 +12,8 @@
 // texts and rarely used paths live in separate functions.
 #include <cstdint>
 
-#include "engine/gdInterpreter.h"
 #include "engine/gdInternals.h"
+#include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
 #include "platform/numtext.h"
 #include "platform/variant_ops.h"
@@ -23,14 +23,30 @@ namespace {
 // ---- operator keys ----
 
 enum class TRelOp : uint8_t { Unknown, Eq, Lt, Gt, Le, Ge, Ne };
-enum class TArithOp : uint8_t { Unknown, Plus, Minus, Or, Xor, Times, Slash, Div, Mod, And, Shl, Shr };
+enum class TArithOp : uint8_t {
+  Unknown,
+  Plus,
+  Minus,
+  Or,
+  Xor,
+  Times,
+  Slash,
+  Div,
+  Mod,
+  And,
+  Shl,
+  Shr
+};
 
 TRelOp RelOpOf(const std::string& key) {
   if (key.size() == 1) {
     switch (key[0]) {
-      case '=': return TRelOp::Eq;
-      case '<': return TRelOp::Lt;
-      case '>': return TRelOp::Gt;
+      case '=':
+        return TRelOp::Eq;
+      case '<':
+        return TRelOp::Lt;
+      case '>':
+        return TRelOp::Gt;
     }
   } else if (key.size() == 2) {
     if (SameBytes(key, "<=")) return TRelOp::Le;
@@ -84,43 +100,58 @@ bool IsBooleanEqual(const lv::Variant& v, bool value) {
 }
 
 // One additive or multiplicative operation on two values (both present).
-[[gnu::noinline]] lv::Variant ApplyArith(TArithOp op, const lv::Variant& left,
-                                         const lv::Variant& right) {
+lv::Variant ApplyArith(TArithOp op, const lv::Variant& left, const lv::Variant& right) {
   switch (op) {
     case TArithOp::Plus:
       // Text on the left concatenates the text form of the right operand.
       if (left.IsStringKind() && !right.IsStringKind())
         return lv::VarBinaryOp(lv::VarOp::Add, left, lv::Variant::FromString(lv::VarToText(right)));
       return lv::VarBinaryOp(lv::VarOp::Add, left, right);
-    case TArithOp::Minus: return lv::VarBinaryOp(lv::VarOp::Sub, left, right);
-    case TArithOp::Or: return lv::VarBinaryOp(lv::VarOp::Or, left, right);
-    case TArithOp::Xor: return lv::VarBinaryOp(lv::VarOp::Xor, left, right);
-    case TArithOp::Times: return lv::VarBinaryOp(lv::VarOp::Mul, left, right);
+    case TArithOp::Minus:
+      return lv::VarBinaryOp(lv::VarOp::Sub, left, right);
+    case TArithOp::Or:
+      return lv::VarBinaryOp(lv::VarOp::Or, left, right);
+    case TArithOp::Xor:
+      return lv::VarBinaryOp(lv::VarOp::Xor, left, right);
+    case TArithOp::Times:
+      return lv::VarBinaryOp(lv::VarOp::Mul, left, right);
     case TArithOp::Slash:
       if (IsZeroDivisor(right)) RaiseGeneral(TMsgId::kDivByZero);
       return lv::VarBinaryOp(lv::VarOp::Div, left, right);
     case TArithOp::Div:
       if (IsZeroDivisor(right)) RaiseGeneral(TMsgId::kDivByZero);
       return lv::VarBinaryOp(lv::VarOp::IntDiv, left, right);
-    case TArithOp::Mod: return lv::VarBinaryOp(lv::VarOp::Mod, left, right);
-    case TArithOp::And: return lv::VarBinaryOp(lv::VarOp::And, left, right);
-    case TArithOp::Shl: return lv::VarBinaryOp(lv::VarOp::Shl, left, right);
-    case TArithOp::Shr: return lv::VarBinaryOp(lv::VarOp::Shr, left, right);
-    case TArithOp::Unknown: break;
+    case TArithOp::Mod:
+      return lv::VarBinaryOp(lv::VarOp::Mod, left, right);
+    case TArithOp::And:
+      return lv::VarBinaryOp(lv::VarOp::And, left, right);
+    case TArithOp::Shl:
+      return lv::VarBinaryOp(lv::VarOp::Shl, left, right);
+    case TArithOp::Shr:
+      return lv::VarBinaryOp(lv::VarOp::Shr, left, right);
+    case TArithOp::Unknown:
+      break;
   }
   return left;
 }
 
-[[gnu::noinline]] bool Compare(TRelOp op, const lv::Variant& left, const lv::Variant& right) {
+bool Compare(TRelOp op, const lv::Variant& left, const lv::Variant& right) {
   const int c = lv::VarCompare(left, right);
   switch (op) {
-    case TRelOp::Eq: return c == 0;
-    case TRelOp::Lt: return c < 0;
-    case TRelOp::Gt: return c > 0;
-    case TRelOp::Le: return c <= 0;
-    case TRelOp::Ge: return c >= 0;
-    case TRelOp::Ne: return c != 0;
-    case TRelOp::Unknown: break;
+    case TRelOp::Eq:
+      return c == 0;
+    case TRelOp::Lt:
+      return c < 0;
+    case TRelOp::Gt:
+      return c > 0;
+    case TRelOp::Le:
+      return c <= 0;
+    case TRelOp::Ge:
+      return c >= 0;
+    case TRelOp::Ne:
+      return c != 0;
+    case TRelOp::Unknown:
+      break;
   }
   return false;
 }
@@ -167,7 +198,9 @@ namespace {
 
 // Assignments done out of line, so that their temporaries take no slot in
 // the frames of the recursive levels.
-[[gnu::noinline]] void AssignNull(lv::Variant& v) { v = lv::Variant::Null(); }
+[[gnu::noinline]] void AssignNull(lv::Variant& v) {
+  v = lv::Variant::Null();
+}
 [[gnu::noinline]] void AssignCompare(TRelOp op, lv::Variant& result, const lv::Variant& right) {
   result = lv::Variant(Compare(op, result, right));
 }
@@ -415,7 +448,8 @@ lv::Variant TgdInterpreter::DoIdentFactor(bool Execute, int32_t startPos) {
 }
 
 lv::Variant TgdInterpreter::DoParentheses(bool Execute) {
-  if (!IsOneByte(StringParser.TokenStr(), '(')) RaiseSyntax(TMsgId::kBadSymbolUse, StringParser.TokenStr());
+  if (!IsOneByte(StringParser.TokenStr(), '('))
+    RaiseSyntax(TMsgId::kBadSymbolUse, StringParser.TokenStr());
   lv::Variant result = DoExpression(Execute);
   if (StringParser.NextToken() != tkSymbol || !IsOneByte(StringParser.TokenStr(), ')'))
     RaiseSyntax(TMsgId::kNoRightParen, StringParser.TokenStr());

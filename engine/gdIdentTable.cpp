@@ -24,9 +24,9 @@
 namespace {
 
 constexpr std::array<const char*, kIdentKindCount> kIdentKindNames = {
-    "idKeyWord",   "idConst",      "idVariable",   "idObjectVariable",
-    "idFunction",  "idProcedure",  "idDefineFunc", "idDefineProc",
-    "idBasicType", "idClass",      "idLocalVariable",
+    "idKeyWord",   "idConst",     "idVariable",      "idObjectVariable",
+    "idFunction",  "idProcedure", "idDefineFunc",    "idDefineProc",
+    "idBasicType", "idClass",     "idLocalVariable",
 };
 
 // One built-in row (UTF-8 source text); a null comment means none.
@@ -349,4 +349,3 @@ bool TgdInterpreter::IsKeyword(TKeyword key) {
   }
   return (info.keywordBits >> key) & 1u;
 }
-

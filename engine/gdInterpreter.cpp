@@ -56,7 +56,9 @@ void TgdInterpreter::SetSource(const lv::StringList& value) {
   for (const auto& line : value) StringParser.Add(line.str);
 }
 
-void TgdInterpreter::SetSource(std::string_view text) { StringParser.SetText(text); }
+void TgdInterpreter::SetSource(std::string_view text) {
+  StringParser.SetText(text);
+}
 
 void TgdInterpreter::SetSupportFuncs(TgdStdFuns* value) {
   if (value == FSupportFuncs) return;
@@ -260,8 +262,7 @@ void TgdInterpreter::AnalysisSection() {
   FCurrSection = inGlobal;
   StringParser.SetCurrPos(1);
   std::string text;
-  for (TTokenKind kind = StringParser.NextToken(); kind != tkEOF;
-       kind = StringParser.NextToken()) {
+  for (TTokenKind kind = StringParser.NextToken(); kind != tkEOF; kind = StringParser.NextToken()) {
     if (kind == tkBegin) {
       FCurrSection = inMain;
       FMainPos = StringParser.PrevPos();
@@ -312,6 +313,7 @@ void TgdInterpreter::FindPairEnd() {
 
 std::string TgdInterpreter::InterpretError(const std::string& msg) const {
   const int32_t line = StringParser.PosAtLine(StringParser.CurrPos() - 1);
-  if (line < 0 || line >= StringParser.Count()) return FormatMessage(TMsgId::kReport, line, "", msg);
+  if (line < 0 || line >= StringParser.Count())
+    return FormatMessage(TMsgId::kReport, line, "", msg);
   return FormatMessage(TMsgId::kReport, line, StringParser.Strings(line), msg);
 }

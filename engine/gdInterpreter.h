@@ -154,11 +154,11 @@ class TgdInterpreter : public lv::TComponent {
 
  private:
   // ---- private fields, in declaration order ----
-  bool FCompleteBooleanEval = false;   // value of CompleteBooleanEval
-  bool FAutoNullConvert = true;        // value of AutoNullConvert
-  TgdStdFuns* FSupportFuncs = nullptr; // the attached library, not owned
-  bool FAutoCreateVariabe = false;     // value of AutoCreateVariabe
-  int32_t FMainPos = 0;                // position from which the main block's begin is read; 0: none
+  bool FCompleteBooleanEval = false;    // value of CompleteBooleanEval
+  bool FAutoNullConvert = true;         // value of AutoNullConvert
+  TgdStdFuns* FSupportFuncs = nullptr;  // the attached library, not owned
+  bool FAutoCreateVariabe = false;      // value of AutoCreateVariabe
+  int32_t FMainPos = 0;  // position from which the main block's begin is read; 0: none
   TScriptSection FCurrSection = inGlobal;  // the current section
   // Paired blocks found by FindPairEnd: the position just after a begin
   // with the position just after its matching end. Entries are only added.
@@ -166,17 +166,17 @@ class TgdInterpreter : public lv::TComponent {
 
  public:
   // ---- public fields, in declaration order ----
-  TgdStringParser StringParser;        // scanner and source lines
-  std::string ErrorMessage;            // report of the last failed run or check; empty after success
-  lv::Table IdentTable;                // identifier table (IdentAlias, IdentType, IdentKey, Comment)
-  TProcList FuncList;                  // built-in routines by name, filled by the library
-  TProcList DefineFuncList;            // script routines by name, filled by the declarations
+  TgdStringParser StringParser;  // scanner and source lines
+  std::string ErrorMessage;      // report of the last failed run or check; empty after success
+  lv::Table IdentTable;          // identifier table (IdentAlias, IdentType, IdentKey, Comment)
+  TProcList FuncList;            // built-in routines by name, filled by the library
+  TProcList DefineFuncList;      // script routines by name, filled by the declarations
   // Locals of the routine being declared, checked or called; installed and
   // released by the code that sets it; null otherwise.
   TCommandList* LocalVariables = nullptr;
-  TObjVariableList FObjVariables;      // object variables by name (not ordered)
-  TVarStringList FVariables;           // global variables: key with value
-  TVarStringList FConsts;              // constants: key with value
+  TObjVariableList FObjVariables;  // object variables by name (not ordered)
+  TVarStringList FVariables;       // global variables: key with value
+  TVarStringList FConsts;          // constants: key with value
 
  protected:
   // Detaches the library when it is being destroyed.
@@ -220,7 +220,8 @@ class TgdInterpreter : public lv::TComponent {
   bool IsKeyword(std::string_view Key);
   bool IsKeyword(TKeyword key);
   bool IsSymbol(std::string_view Sym) {
-    return StringParser.NextToken() == tkSymbol && TCommandList::SameName(StringParser.TokenStr(), Sym);
+    return StringParser.NextToken() == tkSymbol &&
+           TCommandList::SameName(StringParser.TokenStr(), Sym);
   }
   // The value cell of the identifier AnalysisIdent classified as `kind`
   // (1, 2 or 10) under `name`; null when there is none.
@@ -336,7 +337,7 @@ class TgdInterpreter : public lv::TComponent {
   };
   // Raises `id` (SyntaxError when `syntax`) with the name as written.
   [[noreturn, gnu::cold, gnu::noinline]] void RaiseNamed(TMsgId id, TWrittenName written,
-                                                        bool syntax) const;
+                                                         bool syntax) const;
   // The call itself, with `args` as the routine's locals: a built-in
   // (kinds 4, 5) through its entry, a script routine (kinds 6, 7) by
   // running its body.
@@ -378,18 +379,20 @@ class TgdInterpreter : public lv::TComponent {
   // (the term's caller reads it at once).
   TTokenKind FAfterTerm = tkEOF;
   // What was learnt about each token text, by its id in the scanner's
-  // TextIds(): the identifier table's answer, the routine, the keyword rows,
-  // a literal's value. The table parts hold while their stamp equals
+  // TextIds() (and through the tag the scanner keeps with a remembered
+  // token): the identifier table's answer (also that it has no row), the
+  // routine, the keyword rows, a literal's value. The table parts hold while their stamp equals
   // FLookupStamp, which changes whenever the identifier table changes (its
   // change notice) and at the start of every run and check, so that an
   // answer never outlives the row or the value it describes.
   TNameInfoTable FNames;
-  uint32_t FLookupStamp = 1;   // the current stamp of FNames' table parts
-  uint32_t FNamesTag = 1;      // changes whenever FNames is emptied: the stamp of token tags
-  uint32_t FNamesEpoch = 0;    // the TextIds epoch FNames belongs to
-  int32_t FResultId = -1;      // the id of "result" in that epoch
-  int32_t FResultAliasId = -1; // the id of "結果" in that epoch
-  // Where IdentKey() is: FName, an entry's key or a text of TextIds().
+  uint32_t FLookupStamp = 1;    // the current stamp of FNames' table parts
+  uint32_t FNamesTag = 1;       // changes whenever FNames is emptied: the stamp of token tags
+  uint32_t FNamesEpoch = 0;     // the TextIds epoch FNames belongs to
+  int32_t FResultId = -1;       // the id of "result" in that epoch
+  int32_t FResultAliasId = -1;  // the id of "結果" in that epoch
+  // Where IdentKey() is: FName, an entry's key or capitalised text, or a
+  // text of TextIds().
   const std::string* FIdentKey = &FName;
   int FIdentObserver = 0;  // the caches' change notice on IdentTable
   // Voids every table part of FNames at once.
@@ -398,7 +401,7 @@ class TgdInterpreter : public lv::TComponent {
   // the next one and recycles it when it ends, so a call allocates nothing
   // once the lists are warm.
   std::vector<std::unique_ptr<TCommandList>> FArgLists;
-  int FArgLevel = 0;  // argument lists in use
+  int FArgLevel = 0;   // argument lists in use
   int FCallDepth = 0;  // script routine calls active
   int FNestDepth = 0;  // statements / begin-end pairs nested
   int FExprDepth = 0;  // expressions nested

@@ -102,9 +102,13 @@ std::string Fill(TMsgId id, std::vector<lv::FormatArg> args) {
 
 }  // namespace
 
-const std::string& MessageText(TMsgId id) { return Texts()[static_cast<size_t>(id)]; }
+const std::string& MessageText(TMsgId id) {
+  return Texts()[static_cast<size_t>(id)];
+}
 
-std::string FormatMessage(TMsgId id) { return MessageText(id); }
+std::string FormatMessage(TMsgId id) {
+  return MessageText(id);
+}
 
 std::string FormatMessage(TMsgId id, std::string_view text) {
   return Fill(id, {lv::FormatArg::Text(std::string(text))});
@@ -124,12 +128,24 @@ std::string FormatMessage(TMsgId id, int32_t number, std::string_view text1,
                    lv::FormatArg::Text(std::string(text2))});
 }
 
-void RaiseGeneral(TMsgId id) { throw lv::Exception(FormatMessage(id)); }
-void RaiseGeneral(TMsgId id, std::string_view text) { throw lv::Exception(FormatMessage(id, text)); }
-void RaiseGeneral(TMsgId id, int32_t number) { throw lv::Exception(FormatMessage(id, number)); }
-void RaiseSyntax(TMsgId id) { throw SyntaxError(FormatMessage(id)); }
-void RaiseSyntax(TMsgId id, std::string_view text) { throw SyntaxError(FormatMessage(id, text)); }
-void RaiseSyntax(TMsgId id, int32_t number) { throw SyntaxError(FormatMessage(id, number)); }
+void RaiseGeneral(TMsgId id) {
+  throw lv::Exception(FormatMessage(id));
+}
+void RaiseGeneral(TMsgId id, std::string_view text) {
+  throw lv::Exception(FormatMessage(id, text));
+}
+void RaiseGeneral(TMsgId id, int32_t number) {
+  throw lv::Exception(FormatMessage(id, number));
+}
+void RaiseSyntax(TMsgId id) {
+  throw SyntaxError(FormatMessage(id));
+}
+void RaiseSyntax(TMsgId id, std::string_view text) {
+  throw SyntaxError(FormatMessage(id, text));
+}
+void RaiseSyntax(TMsgId id, int32_t number) {
+  throw SyntaxError(FormatMessage(id, number));
+}
 void RaiseSyntax(TMsgId id, int32_t number, std::string_view text) {
   throw SyntaxError(FormatMessage(id, number, text));
 }

@@ -13,14 +13,14 @@
 
 enum class TMsgId : int32_t {
   // run driver
-  kReport,               // "於%2d列: %s" CR LF "錯  誤: %s" CR LF
-  kBlockIncomplete,      // a begin without its end
-  kExprTrailing,         // an expression script followed by more tokens
-  kNoVariable,           // Variables with a name that is no variable
+  kReport,           // "於%2d列: %s" CR LF "錯  誤: %s" CR LF
+  kBlockIncomplete,  // a begin without its end
+  kExprTrailing,     // an expression script followed by more tokens
+  kNoVariable,       // Variables with a name that is no variable
   // nesting limits
-  kNestTooDeep,          // statements / blocks nested too deeply
-  kExprTooDeep,          // expressions nested too deeply
-  kCallTooDeep,          // script routine calls nested too deeply
+  kNestTooDeep,  // statements / blocks nested too deeply
+  kExprTooDeep,  // expressions nested too deeply
+  kCallTooDeep,  // script routine calls nested too deeply
   // declarations
   kVarNotAllowed,
   kVarSectionNoSemicolon,
@@ -105,4 +105,4 @@ std::string FormatMessage(TMsgId id, int32_t number, std::string_view text1,
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseSyntax(TMsgId id, std::string_view text);
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseSyntax(TMsgId id, int32_t number);
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseSyntax(TMsgId id, int32_t number,
-                                                       std::string_view text);
+                                                        std::string_view text);

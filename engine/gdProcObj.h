@@ -39,8 +39,7 @@ class TProcObj {
   // (FuncAddr). Deciding by the callable's return type keeps a lambda that
   // returns a Variant from fitting both entries.
   template <class F>
-    requires std::invocable<F&, TCommandList&>
-  TProcObj(F routine, int32_t paramCount)
+  requires std::invocable<F&, TCommandList&> TProcObj(F routine, int32_t paramCount)
       : ParamCount(paramCount), ParamStruct(std::make_unique<TCommandList>()) {
     if constexpr (std::is_void_v<std::invoke_result_t<F&, TCommandList&>>) {
       ProcAddr = std::move(routine);

@@ -127,7 +127,6 @@ TTokenKind TgdStringParser::TakeWord(std::string_view word) {
   return tkIdent;
 }
 
-
 inline TTokenKind TgdStringParser::ScanSymbolRun(int32_t start, int32_t& pos, int32_t limit) {
   const char* s = FText.data();
   auto at = [s](int32_t p) { return static_cast<unsigned char>(s[p - 1]); };

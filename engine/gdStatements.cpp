@@ -10,8 +10,8 @@
 // reading the same text again. Statements nest into each other for every
 // block, branch and loop body, so the frames on that path stay small: names
 // are copied only in helpers that return before a nested statement runs.
-#include "engine/gdInterpreter.h"
 #include "engine/gdInternals.h"
+#include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
 #include "platform/variant_ops.h"
 
@@ -45,12 +45,23 @@ void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
     DoCompoundStmt(Execute);
   } else if (token == tkIdent) {
     switch (DoIdentStatement(Execute)) {
-      case TStmtAction::If: DoIfStmt(Execute); break;
-      case TStmtAction::For: DoForStmt(Execute); break;
-      case TStmtAction::While: DoWhileStmt(Execute); break;
-      case TStmtAction::Repeat: DoRepeatStmt(Execute); break;
-      case TStmtAction::Assign: DoAssignment(Execute, FTarget); break;
-      case TStmtAction::Done: break;
+      case TStmtAction::If:
+        DoIfStmt(Execute);
+        break;
+      case TStmtAction::For:
+        DoForStmt(Execute);
+        break;
+      case TStmtAction::While:
+        DoWhileStmt(Execute);
+        break;
+      case TStmtAction::Repeat:
+        DoRepeatStmt(Execute);
+        break;
+      case TStmtAction::Assign:
+        DoAssignment(Execute, FTarget);
+        break;
+      case TStmtAction::Done:
+        break;
     }
   } else {
     RaiseGeneral(TMsgId::kStmtSyntax);

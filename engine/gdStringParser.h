@@ -19,7 +19,10 @@
 // limit and IgnoreComment stay the same; and while the interpreter runs,
 // the token history (CurrTokenStr and the two before it) is kept as
 // references to remembered scans and written out as text only when the run
-// ends or someone else may look (see TDeferredHistory).
+// ends or someone else may look (see TDeferredHistory). The interpreter
+// keeps what it learnt about a token with its remembered scan (a tag) and
+// in arrays by the token text's id (TextIds), so a replayed token needs no
+// lookup of its text.
 //
 // In this file: TTokenKind and its names, the scanner class, the deferred
 // history guard, then the scanner's inline stepping operations.
@@ -259,15 +262,15 @@ class TgdStringParser : public lv::StringList {
   std::u16string FWideTokenStr;  // text of the tkWStr token being scanned afresh
   bool FIgnoreComment = true;    // skip comments while scanning
   std::string FText;             // the lines joined with CR LF, rebuilt by InitParser
-  TAliasIndex FExactAliases{false};  // alias bytes -> first matching row (symbol runs)
-  TAliasIndex FFoldedAliases{true};  // alias, ASCII letters folded -> first matching row (words)
-  bool FAliasesValid = false;        // the two indexes agree with TokenTable
-  int FTableObserver = 0;            // our change observer on TokenTable
+  TAliasIndex FExactAliases{false};    // alias bytes -> first matching row (symbol runs)
+  TAliasIndex FFoldedAliases{true};    // alias, ASCII letters folded -> first matching row (words)
+  bool FAliasesValid = false;          // the two indexes agree with TokenTable
+  int FTableObserver = 0;              // our change observer on TokenTable
   std::unique_ptr<TScanMemo[]> FMemo;  // the scan memo, kMemoSlots entries
-  uint32_t FMemoGeneration = 1;      // entries of other generations are stale
-  TSymbolCharSet FMemoSymbols;       // the symbol set the current generation scanned with
-  int32_t FMemoLimit = -1;           // the limit it scanned with
-  bool FMemoIgnoreComment = true;    // the IgnoreComment it scanned with
+  uint32_t FMemoGeneration = 1;        // entries of other generations are stale
+  TSymbolCharSet FMemoSymbols;         // the symbol set the current generation scanned with
+  int32_t FMemoLimit = -1;             // the limit it scanned with
+  bool FMemoIgnoreComment = true;      // the IgnoreComment it scanned with
   // MemoKey(FMemoGeneration, 0) while the current generation's settings are
   // known to be the stepping ones (FStrLen, SymbolCharSet, IgnoreComment)
   // and no code outside the engine has had a chance to change them since:
@@ -282,15 +285,15 @@ class TgdStringParser : public lv::StringList {
   // The memo entry of the latest scan (FFailedScan after a failed one):
   // TokenStr and WideTokenStr are its texts, so a replay copies no text.
   TScanMemo* FLastScan = &FFailedScan;
-  TTextIds FTextIds;             // ids of token texts
+  TTextIds FTextIds;  // ids of token texts
   // The history ring: four entries, the newest at FHistoryCount.
   static constexpr uint64_t kHistoryMask = 3;
   // History texts written out per flush at most: CurrTokenStr and the two
   // before it.
   static constexpr uint64_t kHistoryDepth = 3;
-  bool FDeferHistory = false;               // NextToken defers the history texts
-  const TScanMemo* FHistory[4] = {};        // the deferred entries (ring)
-  uint64_t FHistoryCount = 0;               // NextTokens deferred since the last flush
+  bool FDeferHistory = false;         // NextToken defers the history texts
+  const TScanMemo* FHistory[4] = {};  // the deferred entries (ring)
+  uint64_t FHistoryCount = 0;         // NextTokens deferred since the last flush
 };
 
 // While one lives, NextToken keeps the token history as references to

@@ -84,7 +84,9 @@ TokenFormat FormatOf(const lv::Table& identTable, TTokenKind kind, const std::st
   return identKind >= 0 && identKind < kIdentKindCount ? kIdentFormats[identKind] : kPlain;
 }
 
-constexpr bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+constexpr bool IsLineBreak(char c) {
+  return c == '\r' || c == '\n';
+}
 
 // The part of the editor's text to scan and its offset in that text.
 struct ScanRange {
@@ -95,7 +97,8 @@ struct ScanRange {
 // The caret's line of `text`: from just after the nearest line break
 // before the caret (or the start) to the nearest one after it (or the end).
 ScanRange CaretLine(std::string_view text, int32_t caret) {
-  const size_t at = static_cast<size_t>(std::clamp<int64_t>(caret, 0, static_cast<int64_t>(text.size())));
+  const size_t at =
+      static_cast<size_t>(std::clamp<int64_t>(caret, 0, static_cast<int64_t>(text.size())));
   size_t start = at;
   while (start > 0 && !IsLineBreak(text[start - 1])) --start;
   size_t end = at;

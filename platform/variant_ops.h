@@ -82,7 +82,8 @@ Variant VarNot(const Variant& v);     // logical for Boolean, bitwise for intege
 int VarCompareGeneral(const Variant& left, const Variant& right);
 inline int VarCompare(const Variant& left, const Variant& right) {
   const VarKind lk = left.Kind(), rk = right.Kind();
-  if ((lk == VarKind::Int32 || lk == VarKind::Int64) && (rk == VarKind::Int32 || rk == VarKind::Int64))
+  if ((lk == VarKind::Int32 || lk == VarKind::Int64) &&
+      (rk == VarKind::Int32 || rk == VarKind::Int64))
     return (left.RawInt() > right.RawInt()) - (left.RawInt() < right.RawInt());
   return VarCompareGeneral(left, right);
 }

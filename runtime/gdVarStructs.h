@@ -50,12 +50,12 @@ class TCommandList {
     if (!SameName(item.Msg, msg)) item.Msg = msg;
     item.Value = value;
   }
-  void Clear();                              // deletes every item, last first
+  void Clear();  // deletes every item, last first
   // Empties the list like Clear, releasing every value, but keeps the
   // items' storage for the next add: a list refilled again and again (the
   // interpreter's argument lists) allocates nothing once warm.
   void Recycle();
-  void Delete(int index);                    // nothing happens outside 0..Count-1
+  void Delete(int index);  // nothing happens outside 0..Count-1
   // Null outside 0..Count-1.
   TCommandItem* GetItem(int index) const {
     return index >= 0 && index < GetCount() ? FItems[static_cast<size_t>(index)].get() : nullptr;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "sample_script.h"
 #include "platform/cp950.h"
 #include "platform/variant_ops.h"
+#include "sample_script.h"
 #include "script_fixture.h"
 #include "test_library.h"
 
@@ -23,14 +23,22 @@ class CallsTest : public ScriptTest {
  protected:
   CallsTest()
       : library({
-            {"Twice", "兩倍", true, 1, {"X"},
+            {"Twice",
+             "兩倍",
+             true,
+             1,
+             {"X"},
              [this](TCommandList& a) {
                ++calls;
                seenLocals = interp.LocalVariables == &a;
                return lv::VarBinaryOp(lv::VarOp::Mul, a.GetItem(0)->Value, lv::Variant(int32_t{2}));
              },
              nullptr},
-            {"Sum3", "", true, 3, {"A", "B", "C"},
+            {"Sum3",
+             "",
+             true,
+             3,
+             {"A", "B", "C"},
              [](TCommandList& a) {
                return lv::VarBinaryOp(
                    lv::VarOp::Add,
@@ -38,7 +46,11 @@ class CallsTest : public ScriptTest {
                    a.GetItem(2)->Value);
              },
              nullptr},
-            {"Join", "", true, -1, {},
+            {"Join",
+             "",
+             true,
+             -1,
+             {},
              [](TCommandList& a) {
                std::string out;
                for (int i = 0; i < a.GetCount(); ++i)
@@ -46,9 +58,19 @@ class CallsTest : public ScriptTest {
                return lv::Variant::FromString(out);
              },
              nullptr},
-            {"Seven", "", true, 0, {}, [](TCommandList&) { return lv::Variant(int32_t{7}); },
+            {"Seven",
+             "",
+             true,
+             0,
+             {},
+             [](TCommandList&) { return lv::Variant(int32_t{7}); },
              nullptr},
-            {"Show", "顯示", false, 1, {"Message"}, nullptr,
+            {"Show",
+             "顯示",
+             false,
+             1,
+             {"Message"},
+             nullptr,
              [this](TCommandList& a) { shown += U8(lv::VarToText(a.GetItem(0)->Value)) + "|"; }},
         }) {
     interp.SetSupportFuncs(&library);
@@ -128,14 +150,18 @@ TEST_F(CallsTest, EveryCallUsesTheDescriptorTheListHoldsThen) {
   auto seven = [](int32_t v) {
     return std::make_unique<TProcObj>([v](TCommandList&) { return lv::Variant(v); }, 0);
   };
-  TestLibrary swapper({{"Swap", "", false, 0, {}, nullptr,
+  TestLibrary swapper({{"Swap",
+                        "",
+                        false,
+                        0,
+                        {},
+                        nullptr,
                         [&](TCommandList&) {
                           int index;
                           ASSERT_TRUE(interp.FuncList.Find("Seven", index));
                           interp.FuncList.SetObject(index, seven(8));
                         }},
-                       {"Drop", "", false, 0, {}, nullptr,
-                        [&](TCommandList&) {
+                       {"Drop", "", false, 0, {}, nullptr, [&](TCommandList&) {
                           int index;
                           ASSERT_TRUE(interp.FuncList.Find("Seven", index));
                           interp.FuncList.Delete(index);
@@ -193,8 +219,9 @@ TEST_F(CallsTest, VarParameters) {
        "'p'函數輸入參數寫法不完整(缺少右括號)"},
   });
   interp.SetAutoCreateVariabe(true);
-  EXPECT_EQ(Outcome("procedure p(var v: Integer); begin v := 3 end; begin p(fresh); result := fresh end"),
-            "= Integer:3");
+  EXPECT_EQ(
+      Outcome("procedure p(var v: Integer); begin v := 3 end; begin p(fresh); result := fresh end"),
+      "= Integer:3");
   EXPECT_EQ(Outcome("procedure p(var v: Integer); begin v := 3 end; "
                     "procedure q; begin p(fresh) end; begin q end"),
             "第1個參數語法錯誤(此識別(fresh)字類型必須為變數)");
@@ -212,17 +239,19 @@ TEST_F(CallsTest, RecursionSeesItsOwnParameters) {
 }
 
 TEST_F(CallsTest, AnErrorInsideABodyIsReportedOnTheBodysLine) {
-  EXPECT_FALSE(Run("function f(n: Integer): Integer;\n"
-                   "begin\n"
-                   "  result := n div 0\n"
-                   "end;\n"
-                   "begin result := f(1) end"));
+  EXPECT_FALSE(
+      Run("function f(n: Integer): Integer;\n"
+          "begin\n"
+          "  result := n div 0\n"
+          "end;\n"
+          "begin result := f(1) end"));
   EXPECT_EQ(Message(), "計算過程中導致除0計算");
   EXPECT_EQ(ReportRow(), 2);
   EXPECT_EQ(interp.LocalVariables, nullptr);
   // Inside an argument the error comes wrapped.
-  EXPECT_FALSE(Run("function f(n: Integer): Integer;\nbegin\n  result := n div 0\nend;\n"
-                   "begin Show(f(1)) end"));
+  EXPECT_FALSE(
+      Run("function f(n: Integer): Integer;\nbegin\n  result := n div 0\nend;\n"
+          "begin Show(f(1)) end"));
   EXPECT_EQ(Message(), "第1個參數語法錯誤(計算過程中導致除0計算)");
   EXPECT_EQ(ReportRow(), 2);
 }

@@ -113,14 +113,14 @@ TEST_F(DeclarationsTest, SectionsMayFollowEachOther) {
 }
 
 TEST_F(DeclarationsTest, RoutineTemplates) {
-  ASSERT_TRUE(Run("定義函數 f(a, b: 整數; 定義變數 c: 字串): 整數;\n"
-                  "定義變數 d: 實數 = 1.5; e: 可變;\n"
-                  "開始 結束;\n"
-                  "procedure p; begin end;\n"
-                  "function g: Integer; begin end;\n"
-                  "begin end"));
-  EXPECT_EQ(Template("f"),
-            "3: 0a=Integer:0 0b=Integer:0 1c=OleStr: 0d=Double:1.5 0e=Null:");
+  ASSERT_TRUE(
+      Run("定義函數 f(a, b: 整數; 定義變數 c: 字串): 整數;\n"
+          "定義變數 d: 實數 = 1.5; e: 可變;\n"
+          "開始 結束;\n"
+          "procedure p; begin end;\n"
+          "function g: Integer; begin end;\n"
+          "begin end"));
+  EXPECT_EQ(Template("f"), "3: 0a=Integer:0 0b=Integer:0 1c=OleStr: 0d=Double:1.5 0e=Null:");
   EXPECT_EQ(Template("p"), "0:");
   EXPECT_EQ(Template("g"), "0:");
   EXPECT_EQ(Row("f"), "6 f ScriptDefine");
@@ -146,7 +146,8 @@ TEST_F(DeclarationsTest, LocalsAreCaseSensitiveAndHideOtherNames) {
 
 TEST_F(DeclarationsTest, LocalSectionBeforeOrBesideTheBody) {
   ExpectAll({
-      {"定義函數 f(N:整數):整數;\n定義變數 i :整數;\n開始\n 結果 := N\n結束;\n開始 結果 := f(3) 結束",
+      {"定義函數 f(N:整數):整數;\n定義變數 i :整數;\n開始\n 結果 := N\n結束;\n開始 結果 := f(3) "
+       "結束",
        "= Integer:3"},
       {"定義函數 f(N:整數):整數;\n定義變數 i :整數; 開始 結果 := N 結束;\n開始 結果 := f(4) 結束",
        "= Integer:4"},
@@ -173,7 +174,8 @@ TEST_F(DeclarationsTest, FunctionHeaderErrors) {
       {"function f: Integer begin end; begin end", "定義函數時，必需以';'作為結尾，而不是BEGIN"},
       {"function f: Integer; x begin end; begin end",
        "定義函數時，其後必須接var 區段或函數內容主體(begin ... end)"},
-      {"function f: Integer; 5 begin end; begin end", "定義函數時，缺少函數內容主體(begin ... end)"},
+      {"function f: Integer; 5 begin end; begin end",
+       "定義函數時，缺少函數內容主體(begin ... end)"},
       {"function f: Integer; var x: Integer; function g: Integer; begin end; begin end",
        "定義函數時，缺少函數內容主體(begin ... end)"},
       {"function f: Integer; var x: Integer; var y: Integer; begin end; begin end",
@@ -197,7 +199,8 @@ TEST_F(DeclarationsTest, ProcedureHeaderErrors) {
        "定義程序時，其後必須接var 區段或程序內容主體(begin ... end)"},
       {"procedure p; 5; begin end", "定義程序時，缺少程序內容主體(begin ... end)"},
       {"procedure 結果; begin end; begin end", "程序名稱'結果'與其他識別字名稱重複"},
-      {"定義程序 p; 開始 結束; 定義程序 P; 開始 結束; 開始 結束", "程序名稱'P'與其他識別字名稱重複"},
+      {"定義程序 p; 開始 結束; 定義程序 P; 開始 結束; 開始 結束",
+       "程序名稱'P'與其他識別字名稱重複"},
   });
 }
 
@@ -215,10 +218,16 @@ TEST_F(DeclarationsTest, TheNameIsTheTokenAfterTheKeywordWhateverItIs) {
 
 TEST_F(DeclarationsTest, InitialValuesRunDuringTheDeclarationPass) {
   int calls = 0;
-  TestLibrary library({{"tick", "", true, 1, {"X"}, [&calls](TCommandList& a) {
+  TestLibrary library({{"tick",
+                        "",
+                        true,
+                        1,
+                        {"X"},
+                        [&calls](TCommandList& a) {
                           ++calls;
                           return a.GetItem(0)->Value;
-                        }, nullptr}});
+                        },
+                        nullptr}});
   interp.SetSupportFuncs(&library);
   EXPECT_TRUE(Check("var x: Integer = tick(3); begin x := tick(4) end"));
   EXPECT_EQ(calls, 1);
@@ -230,7 +239,8 @@ TEST_F(DeclarationsTest, InitialValuesRunDuringTheDeclarationPass) {
 
 TEST_F(DeclarationsTest, RoutinesMayCallRoutinesDeclaredAfterThem) {
   ExpectAll({
-      {"function f: Integer; begin result := g + 1 end; function g: Integer; begin result := 4 end; "
+      {"function f: Integer; begin result := g + 1 end; function g: Integer; begin result := 4 "
+       "end; "
        "begin result := f end",
        "= Integer:5"},
   });

@@ -50,7 +50,8 @@ TEST_F(DriverTest, ReportNamesTheZeroBasedLineRightAligned) {
   EXPECT_FALSE(Run(script));
   // The statement's first token is only previewed: the scanner stands after
   // the ";" of line 11.
-  EXPECT_EQ(Report(), "於11列:   result := 1;\r\n錯  誤: 錯誤的陳述語法，無法辨識的識別字(nosuch)\r\n");
+  EXPECT_EQ(Report(),
+            "於11列:   result := 1;\r\n錯  誤: 錯誤的陳述語法，無法辨識的識別字(nosuch)\r\n");
 }
 
 // The first token is previewed inside the error guard: a script that
@@ -76,7 +77,8 @@ TEST_F(DriverTest, OnlyTheLastTopLevelBlockRuns) {
 TEST_F(DriverTest, BeginWithoutEndLeavesTheScannerAfterThatBegin) {
   EXPECT_EQ(Outcome("開始 結果 := 1"), "陳述區塊不完整，Begin無法找到對應的End");
   EXPECT_EQ(interp.StringParser.CurrPos(), 5);  // "開始" is four bytes
-  EXPECT_EQ(CheckOutcome("begin\n begin result := 1 end"), "陳述區塊不完整，Begin無法找到對應的End");
+  EXPECT_EQ(CheckOutcome("begin\n begin result := 1 end"),
+            "陳述區塊不完整，Begin無法找到對應的End");
   EXPECT_EQ(interp.StringParser.CurrPos(), 6);
   EXPECT_EQ(ReportRow(), 0);
 }
@@ -125,8 +127,9 @@ TEST_F(DriverTest, SyntaxCheckGivesEachBodyItsParametersAndResult) {
 // ---- what a run leaves and the next one removes ----
 
 TEST_F(DriverTest, ScriptDefinitionsStayUntilTheNextRun) {
-  const std::string script = "var x: Integer = 3; function f: Integer; begin result := 1 end; "
-                             "begin result := x end";
+  const std::string script =
+      "var x: Integer = 3; function f: Integer; begin result := 1 end; "
+      "begin result := x end";
   ASSERT_TRUE(Run(script));
   const int x = interp.IdentTable.FindFirst("x");
   ASSERT_GE(x, 0);
@@ -196,13 +199,17 @@ TEST_F(DriverTest, VariablesRefusesNamesThatAreNoVariable) {
 // constant.
 std::unique_ptr<TestLibrary> MakeLibrary() {
   return std::make_unique<TestLibrary>(
-      std::vector<TestRoutine>{
-          {"Twice", "兩倍", true, 1, {"X"},
-           [](TCommandList& a) {
-             return lv::VarBinaryOp(lv::VarOp::Mul, a.GetItem(0)->Value, lv::Variant(int32_t{2}));
-           },
-           nullptr},
-          {"Noop", "", false, 0, {}, nullptr, [](TCommandList&) {}}},
+      std::vector<TestRoutine>{{"Twice",
+                                "兩倍",
+                                true,
+                                1,
+                                {"X"},
+                                [](TCommandList& a) {
+                                  return lv::VarBinaryOp(lv::VarOp::Mul, a.GetItem(0)->Value,
+                                                         lv::Variant(int32_t{2}));
+                                },
+                                nullptr},
+                               {"Noop", "", false, 0, {}, nullptr, [](TCommandList&) {}}},
       std::vector<TestConst>{{"Answer", lv::Variant(int32_t{42})}});
 }
 
@@ -264,7 +271,11 @@ TEST_F(LibraryTest, DestroyingTheLibraryDetachesIt) {
 // it: the texts of the tokens read last.
 TEST_F(LibraryTest, TheTokenHistoryIsThatOfTheTokensReadLast) {
   std::vector<std::string> seen;  // the history each call of Probe found, UTF-8
-  TestLibrary library({{"Probe", "", true, 1, {"X"},
+  TestLibrary library({{"Probe",
+                        "",
+                        true,
+                        1,
+                        {"X"},
                         [&](TCommandList& a) {
                           const TgdStringParser& p = interp.StringParser;
                           seen.push_back(U8(p.PPCurrTokenStr) + " " + U8(p.PCurrTokenStr) + " " +

@@ -20,10 +20,16 @@ struct Case {
 class ExpressionsTest : public ScriptTest {
  protected:
   ExpressionsTest()
-      : library({{"f", "", true, 1, {"X"}, [this](TCommandList& a) {
+      : library({{"f",
+                  "",
+                  true,
+                  1,
+                  {"X"},
+                  [this](TCommandList& a) {
                     ++calls;
                     return a.GetItem(0)->Value;
-                  }, nullptr}}) {
+                  },
+                  nullptr}}) {
     interp.SetSupportFuncs(&library);
   }
   ~ExpressionsTest() override { interp.SetSupportFuncs(nullptr); }
@@ -38,24 +44,15 @@ class ExpressionsTest : public ScriptTest {
 
 TEST_F(ExpressionsTest, PrecedenceAndArithmetic) {
   ExpectAll({
-      {"1 + 2 * 3", "= Int64:7"},
-      {"(1 + 2) * 3", "= Int64:9"},
-      {"2 - 3 - 4", "= Int64:-5"},
-      {"8 / 4 / 2", "= Double:1"},
-      {"7 / 2", "= Double:3.5"},
-      {"7 DIV 2", "= Int64:3"},
-      {"-7 DIV 2", "= Int64:-3"},
-      {"-7 MOD 2", "= Int64:-1"},
-      {"-2 * 3", "= Int64:-6"},
-      {"2 SHL 3", "= Int64:16"},
-      {"16 shr 2", "= Int64:4"},
-      {"5 xor 3", "= Int64:6"},
-      {"6 and 3", "= Int64:2"},
-      {"6 or 3", "= Int64:7"},
-      {"1 或 0", "= Int64:1"},
-      {"真 且 假", "= Boolean:False"},
-      {"非 真", "= Boolean:False"},
-      {"True xor False", "= Boolean:True"},
+      {"1 + 2 * 3", "= Int64:7"},   {"(1 + 2) * 3", "= Int64:9"},
+      {"2 - 3 - 4", "= Int64:-5"},  {"8 / 4 / 2", "= Double:1"},
+      {"7 / 2", "= Double:3.5"},    {"7 DIV 2", "= Int64:3"},
+      {"-7 DIV 2", "= Int64:-3"},   {"-7 MOD 2", "= Int64:-1"},
+      {"-2 * 3", "= Int64:-6"},     {"2 SHL 3", "= Int64:16"},
+      {"16 shr 2", "= Int64:4"},    {"5 xor 3", "= Int64:6"},
+      {"6 and 3", "= Int64:2"},     {"6 or 3", "= Int64:7"},
+      {"1 或 0", "= Int64:1"},      {"真 且 假", "= Boolean:False"},
+      {"非 真", "= Boolean:False"}, {"True xor False", "= Boolean:True"},
       {"1.5 + 2", "= Double:3.5"},
   });
 }

@@ -20,9 +20,12 @@
 
 inline const char* StyleName(TgdFontStyle s) {
   switch (s) {
-    case TgdFontStyle::Regular: return "regular";
-    case TgdFontStyle::Bold: return "bold";
-    case TgdFontStyle::Italic: return "italic";
+    case TgdFontStyle::Regular:
+      return "regular";
+    case TgdFontStyle::Bold:
+      return "bold";
+    case TgdFontStyle::Italic:
+      return "italic";
   }
   return "?";
 }

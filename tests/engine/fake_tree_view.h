@@ -24,7 +24,10 @@ class FakeTreeNode final : public IgdTreeNode {
   using Siblings = std::vector<std::unique_ptr<FakeTreeNode>>;
 
   FakeTreeNode(std::string text, int image, int selected, const Siblings* siblings, size_t index)
-      : text_(std::move(text)), image_(image), selected_(selected), siblings_(siblings),
+      : text_(std::move(text)),
+        image_(image),
+        selected_(selected),
+        siblings_(siblings),
         index_(index) {}
 
   std::string Text() const override { return text_; }
@@ -69,8 +72,7 @@ class FakeTreeView final : public IgdTreeView {
   }
   IgdTreeNode* AddChild(IgdTreeNode* parent, const std::string& text, int imageIndex,
                         int selectedIndex) override {
-    FakeTreeNode::Siblings& list =
-        parent ? static_cast<FakeTreeNode*>(parent)->Children() : roots;
+    FakeTreeNode::Siblings& list = parent ? static_cast<FakeTreeNode*>(parent)->Children() : roots;
     list.push_back(
         std::make_unique<FakeTreeNode>(text, imageIndex, selectedIndex, &list, list.size()));
     return list.back().get();
@@ -93,13 +95,13 @@ class FakeTreeView final : public IgdTreeView {
     return n;
   }
 
-  FakeTreeNode::Siblings roots;           // top-level nodes, in order
-  DeletionHandler onDeletion;             // the handler installed, if any
+  FakeTreeNode::Siblings roots;                           // top-level nodes, in order
+  DeletionHandler onDeletion;                             // the handler installed, if any
   std::vector<std::unique_ptr<lv::StringList>> orphaned;  // data left on deleted nodes
-  int deletedNodes = 0;                   // nodes deleted by Clear
-  int updateDepth = 0;                    // BeginUpdate calls not yet ended
-  int beginCalls = 0;                     // BeginUpdate calls in all
-  int endCalls = 0;                       // EndUpdate calls in all
+  int deletedNodes = 0;                                   // nodes deleted by Clear
+  int updateDepth = 0;                                    // BeginUpdate calls not yet ended
+  int beginCalls = 0;                                     // BeginUpdate calls in all
+  int endCalls = 0;                                       // EndUpdate calls in all
 
  private:
   void Delete(FakeTreeNode& node) {
@@ -117,7 +119,9 @@ class FakeTreeView final : public IgdTreeView {
 
 // ---- reading the tree back (UTF-8) ----
 
-inline std::string U8(const std::string& cp950) { return lv::cp950::ToUtf8(cp950); }
+inline std::string U8(const std::string& cp950) {
+  return lv::cp950::ToUtf8(cp950);
+}
 
 // The captions of the top-level nodes, in order.
 inline std::vector<std::string> Captions(const FakeTreeView& tree) {

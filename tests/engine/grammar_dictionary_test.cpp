@@ -23,7 +23,8 @@ namespace {
 using lv::cp950::Lit;
 using Strings = std::vector<std::string>;
 
-const Strings kCaptions = {"常數", "變數", "物件", "函數", "程序", "基本型態", "類別型態", "語法保留字"};
+const Strings kCaptions = {"常數", "變數",     "物件",     "函數",
+                           "程序", "基本型態", "類別型態", "語法保留字"};
 
 // The grammar lines of an entry (its data strings after the description).
 Strings Lines(const FakeTreeNode& entry) {
@@ -94,7 +95,8 @@ TEST_F(GrammarDictionary, EntriesPerCategoryOfTheShippedVocabulary) {
   EXPECT_EQ(ChildTexts(*Category(tree, "基本型態")),
             (Strings{"可變", "字串", "時間", "新可變", "實數", "幣別", "整數"}));
   // Rows without a comment have no entry of their own.
-  for (const char* undocumented : {"Round", "ShowMessage", "True", "if", "var", "Integer", "result"})
+  for (const char* undocumented :
+       {"Round", "ShowMessage", "True", "if", "var", "Integer", "result"})
     EXPECT_EQ(Entry(tree, undocumented), nullptr) << undocumented;
 }
 
@@ -109,17 +111,31 @@ TEST_F(GrammarDictionary, ShippedEntries) {
   };
   const Case cases[] = {
       {"函數", "取整數", "求X的4捨6入5逢偶", {"Round(X)", "取整數(X)"}},
-      {"函數", "取至n位", "取至第n幾位(n為負數時表取自小數第n位)", {"RoundTo(X,n)", "取至n位(X,n)"}},
+      {"函數",
+       "取至n位",
+       "取至第n幾位(n為負數時表取自小數第n位)",
+       {"RoundTo(X,n)", "取至n位(X,n)"}},
       {"函數", "格式化", "轉成格式化字串", {"Format(P1,P2,...)", "格式化(P1,P2,...)"}},
       {"函數", "現在時間", "取得目前時間", {"GetDate", "現在時間"}},
-      {"函數", "訊息視窗", "顯示訊息對話窗",
+      {"函數",
+       "訊息視窗",
+       "顯示訊息對話窗",
        {"MessageBox(Text,Caption,Flag)", "訊息視窗(Text,Caption,Flag)"}},
-      {"函數", "位置", "Pos(Substr, S);傳回字串s的子字串substr位置",
+      {"函數",
+       "位置",
+       "Pos(Substr, S);傳回字串s的子字串substr位置",
        {"Pos(SubStr,Str)", "位置(SubStr,Str)"}},
-      {"程序", "顯示訊息", "在畫面上顯示message資訊", {"ShowMessage(Message)", "顯示訊息(Message)"}},
-      {"語法保留字", "若", "條件判斷的語法，若<判斷式>成立則執行<陳述1>否則執行<陳述2>。",
+      {"程序",
+       "顯示訊息",
+       "在畫面上顯示message資訊",
+       {"ShowMessage(Message)", "顯示訊息(Message)"}},
+      {"語法保留字",
+       "若",
+       "條件判斷的語法，若<判斷式>成立則執行<陳述1>否則執行<陳述2>。",
        {"if <判斷式> then <陳述1> else <陳述2>", "若 <判斷式> 則 <陳述1> [否則 <陳述2>]"}},
-      {"語法保留字", "從", "迴圈控制語法，迴圈控制變數將從<初值> 遞增/遞減到<終值>為止。",
+      {"語法保留字",
+       "從",
+       "迴圈控制語法，迴圈控制變數將從<初值> 遞增/遞減到<終值>為止。",
        {"for <變數> := <初值> to <終值> do <陳述>", "for <變數> := <初值> downto <終值> do <陳述>",
         "從 <變數> := <初值> 遞增到 <終值> 做 <陳述>",
         "從 <變數> := <初值> 遞減到 <終值> 做 <陳述> "}},
@@ -128,7 +144,10 @@ TEST_F(GrammarDictionary, ShippedEntries) {
       {"常數", "真", "代表常數 布林(Boolean)值真", {"True", "真"}},
       {"常數", "Null", "代表常數 空值", {"Null"}},
       {"常數", "MB_Ok", "控制訊息視窗出現\"確認\"按鈕的常數", {"MB_Ok"}},
-      {"變數", "結果", "內定變數，代表於整個Script執行結果或自訂函數的傳回值。", {"result", "結果"}},
+      {"變數",
+       "結果",
+       "內定變數，代表於整個Script執行結果或自訂函數的傳回值。",
+       {"result", "結果"}},
       {"基本型態", "整數", "整數型態", {"Integer", "整數"}},
       {"基本型態", "可變", "可變型態", {"OleVariant", "Variant", "可變", "新可變"}},
   };
@@ -156,9 +175,8 @@ TEST_F(GrammarDictionary, CategoryOfARowByKind) {
     const char* category;  // null: no entry
   };
   const Case cases[] = {
-      {0, "語法保留字"}, {1, "常數"},     {2, "變數"},  {3, "物件"},  {4, "函數"},
-      {5, "程序"},       {8, "基本型態"}, {9, "類別型態"},
-      {6, nullptr},      {7, nullptr},    {10, nullptr}, {11, nullptr},
+      {0, "語法保留字"}, {1, "常數"},     {2, "變數"},  {3, "物件"},  {4, "函數"},   {5, "程序"},
+      {8, "基本型態"},   {9, "類別型態"}, {6, nullptr}, {7, nullptr}, {10, nullptr}, {11, nullptr},
   };
   for (const Case& c : cases) {
     TgdInterpreter fresh;
@@ -203,8 +221,8 @@ TEST_F(GrammarDictionary, ParameterTextOfRoutines) {
       TgdInterpreter fresh;
       if (c.inFuncList) {
         // Registered under another letter case: the lookup ignores it.
-        auto proc = std::make_unique<TProcObj>([](TCommandList&) { return lv::Variant(); },
-                                               c.paramCount);
+        auto proc =
+            std::make_unique<TProcObj>([](TCommandList&) { return lv::Variant(); }, c.paramCount);
         for (const auto& [code, name] : c.params) proc->ParamStruct->add(code, name, lv::Variant());
         fresh.FuncList.Add("FN", std::move(proc));
       }
@@ -261,7 +279,7 @@ TEST_F(GrammarDictionary, AliasesOfAKeyAreMatchedExactly) {
   AddRow("its", 1, "it's");
   AddRow("ITS2", 1, "IT'S");  // another key in another case: not an alias
   AddRow("乙名", 1, "Kx", "說明");
-  AddRow("kx", 1, "kx");      // likewise
+  AddRow("kx", 1, "kx");  // likewise
   interp.CreateGrammarDictionary(tree);
   EXPECT_EQ(Lines(*Entry(tree, "甲名")), (Strings{"its", "甲名"}));
   EXPECT_EQ(Lines(*Entry(tree, "乙名")), (Strings{"乙名"}));

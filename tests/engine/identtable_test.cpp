@@ -22,9 +22,9 @@ std::string RowOf(const TgdInterpreter& interp, const std::string& alias, int ki
 }
 
 TEST(IdentKindNames, ByOrdinal) {
-  const char* names[] = {"idKeyWord",    "idConst",      "idVariable",  "idObjectVariable",
-                         "idFunction",   "idProcedure",  "idDefineFunc", "idDefineProc",
-                         "idBasicType",  "idClass",      "idLocalVariable"};
+  const char* names[] = {"idKeyWord",   "idConst",     "idVariable",     "idObjectVariable",
+                         "idFunction",  "idProcedure", "idDefineFunc",   "idDefineProc",
+                         "idBasicType", "idClass",     "idLocalVariable"};
   for (int i = 0; i < kIdentKindCount; ++i) EXPECT_STREQ(IdentKindName(i), names[i]);
   EXPECT_STREQ(IdentKindName(-1), "");
   EXPECT_STREQ(IdentKindName(kIdentKindCount), "");
@@ -63,8 +63,8 @@ TEST_F(IdentTableTest, TheBuiltinVocabulary) {
 
 TEST_F(IdentTableTest, AliasesIgnoreAsciiCase) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"真", "= Boolean:True"},       {"TRUE", "= Boolean:True"},   {"true", "= Boolean:True"},
-      {"NULL", "= Null:"},            {"Unassigned", "= Empty:"},  {"假 = FALSE", "= Boolean:True"},
+      {"真", "= Boolean:True"}, {"TRUE", "= Boolean:True"}, {"true", "= Boolean:True"},
+      {"NULL", "= Null:"},      {"Unassigned", "= Empty:"}, {"假 = FALSE", "= Boolean:True"},
   };
   for (const auto& [script, expected] : cases) EXPECT_EQ(Outcome(script), expected) << script;
   EXPECT_TRUE(Run("BEGIN RESULT := 1; 結果 := 結果 + 1 END"));
@@ -74,8 +74,9 @@ TEST_F(IdentTableTest, AliasesIgnoreAsciiCase) {
 TEST_F(IdentTableTest, LocalsComeFirstAndMatchExactly) {
   // Inside a function "結果" is its own result; "RESULT" (not the local's
   // case) is the global variable.
-  ASSERT_TRUE(Run("var g: Integer; function f: Integer; begin 結果 := 1; RESULT := 2 end; "
-                  "begin g := f end"));
+  ASSERT_TRUE(
+      Run("var g: Integer; function f: Integer; begin 結果 := 1; RESULT := 2 end; "
+          "begin g := f end"));
   EXPECT_EQ(Var("g"), "Integer:1");
   EXPECT_EQ(Result(), "Integer:2");
   // Inside a procedure there is no local result: 結果 is the global.

@@ -23,10 +23,16 @@ uintptr_t g_deepest = UINTPTR_MAX;
 class LimitsTest : public ScriptTest {
  protected:
   LimitsTest()
-      : library({{"StackProbe", "", true, 1, {"X"}, [](TCommandList& args) {
+      : library({{"StackProbe",
+                  "",
+                  true,
+                  1,
+                  {"X"},
+                  [](TCommandList& args) {
                     g_deepest = std::min(g_deepest, FrameHere());
                     return args.GetItem(0)->Value;
-                  }, nullptr}}) {
+                  },
+                  nullptr}}) {
     interp.SetSupportFuncs(&library);
   }
   ~LimitsTest() override { interp.SetSupportFuncs(nullptr); }
@@ -56,7 +62,8 @@ std::string RecursiveSum(int n) {
          "開始\n"
          "   若 N = 1 則 結果 := StackProbe(1) 否則  結果 :=  N + 連加到N_4( N -1);\n"
          "結束;\n"
-         "開始 結果 := 連加到N_4(" + std::to_string(n) + ") 結束";
+         "開始 結果 := 連加到N_4(" +
+         std::to_string(n) + ") 結束";
 }
 
 constexpr int kCalls = TgdInterpreter::kMaxCallDepth;
@@ -72,15 +79,16 @@ std::string TooDeep(const char* what, int limit) {
 TEST_F(LimitsTest, TheSampleRecursesAThousandLevels) {
   EXPECT_EQ(Outcome(RecursiveSum(1000)), "= Integer:500500");
   EXPECT_EQ(interp.LocalVariables, nullptr);
-  EXPECT_EQ(Outcome(RecursiveSum(kCalls)), "= Integer:" + std::to_string(kCalls * (kCalls + 1) / 2));
+  EXPECT_EQ(Outcome(RecursiveSum(kCalls)),
+            "= Integer:" + std::to_string(kCalls * (kCalls + 1) / 2));
 }
 
 TEST_F(LimitsTest, NestingUpToTheLimitsWorks) {
   const int depth = kExpr - 10;
   EXPECT_EQ(Outcome(Repeat("1 + 1 * (", depth) + "0" + Repeat(")", depth)),
             "= Int64:" + std::to_string(depth));
-  EXPECT_EQ(Outcome("開始 " + Repeat("開始 ", kNest - 10) + "結果 := 3" + Repeat(" 結束", kNest - 10) +
-                    " 結束"),
+  EXPECT_EQ(Outcome("開始 " + Repeat("開始 ", kNest - 10) + "結果 := 3" +
+                    Repeat(" 結束", kNest - 10) + " 結束"),
             "= Integer:3");
   EXPECT_EQ(Outcome(Repeat("not ", kExpr - 10) + "True"), "= Boolean:True");
   EXPECT_TRUE(Check("開始 " + Repeat("若 1 則 ", kNest - 10) + "結果 := 1 結束"));
@@ -96,13 +104,16 @@ TEST_F(LimitsTest, AllLimitsNearlyReachedAtOnce) {
   // recursion reads at every level stays short.
   const std::string script =
       "定義函數 g:整數;\n"
-      "開始 " + Repeat("開始 ", blocks) + "結果 := " + Repeat("1 + 1 * (", expressions) + "0" +
-      Repeat(")", expressions) + Repeat(" 結束", blocks) + " 結束;\n"
+      "開始 " +
+      Repeat("開始 ", blocks) + "結果 := " + Repeat("1 + 1 * (", expressions) + "0" +
+      Repeat(")", expressions) + Repeat(" 結束", blocks) +
+      " 結束;\n"
       "定義函數 f(N:整數):整數;\n"
       "開始\n"
       "  若 N > 0 則 結果 := 1 + 1 * (f(N - 1)) 否則 結果 := g\n"
       "結束;\n"
-      "開始 結果 := f(" + std::to_string(levels) + ") 結束";
+      "開始 結果 := f(" +
+      std::to_string(levels) + ") 結束";
   EXPECT_EQ(Outcome(script), "= Integer:" + std::to_string(levels + expressions));
 }
 
@@ -125,7 +136,9 @@ struct DeepInput {
   std::string message;
 };
 
-void PrintTo(const DeepInput& input, std::ostream* os) { *os << input.name; }
+void PrintTo(const DeepInput& input, std::ostream* os) {
+  *os << input.name;
+}
 
 class DeepInputTest : public ScriptTest, public ::testing::WithParamInterface<DeepInput> {};
 
@@ -144,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, DeepInputTest,
     ::testing::Values(
         DeepInput{"MillionParentheses", Repeat("( ", 1000000), kExprMessage},
-        DeepInput{"MillionParenthesesInABlock", "begin result := " + Repeat("( ", 1000000) + "1 end",
-                  kExprMessage},
+        DeepInput{"MillionParenthesesInABlock",
+                  "begin result := " + Repeat("( ", 1000000) + "1 end", kExprMessage},
         // One symbol run: every "(" is cut off the run on its own, and the
         // scan of each one reads no further than the longest alias.
         DeepInput{"ParenthesesRun", Repeat("(", 5000) + "1", kExprMessage},
@@ -186,13 +199,16 @@ TEST_F(LimitsTest, DeeplyNestedArgumentsAreReportedWrapped) {
 TEST_F(LimitsTest, StackPerLevelLeavesAWideMargin) {
   const double call = StackPerLevel(RecursiveSum(1000), 1000);
   const double block = StackPerLevel(
-      "開始 " + Repeat("開始 ", 2000) + "結果 := StackProbe(1)" + Repeat(" 結束", 2000) + " 結束", 2000);
+      "開始 " + Repeat("開始 ", 2000) + "結果 := StackProbe(1)" + Repeat(" 結束", 2000) + " 結束",
+      2000);
   const double paren = StackPerLevel(
-      "開始 結果 := " + Repeat("1 + 1 * (", 2000) + "StackProbe(1)" + Repeat(")", 2000) + " 結束", 2000);
+      "開始 結果 := " + Repeat("1 + 1 * (", 2000) + "StackProbe(1)" + Repeat(")", 2000) + " 結束",
+      2000);
   const double args = StackPerLevel(
-      "開始 結果 := " + Repeat("StackProbe(", 1000) + "StackProbe(1)" + Repeat(")", 1000) + " 結束", 1000);
-  std::printf("stack per level: call %.0f, block %.0f, expression %.0f, argument %.0f bytes\n", call,
-              block, paren, args);
+      "開始 結果 := " + Repeat("StackProbe(", 1000) + "StackProbe(1)" + Repeat(")", 1000) + " 結束",
+      1000);
+  std::printf("stack per level: call %.0f, block %.0f, expression %.0f, argument %.0f bytes\n",
+              call, block, paren, args);
   // A level of each kind at its limit, all at once, within half of an
   // 8 MB stack. (The sample's recursion already counts two statement and
   // two expression levels per call.)

@@ -30,6 +30,8 @@ inline std::string Text(int count = -1) {
 }
 
 // The four function declarations (every line before the main block).
-inline std::string Functions() { return Text(26); }
+inline std::string Functions() {
+  return Text(26);
+}
 
 }  // namespace sample

@@ -450,8 +450,10 @@ TEST(ScannerUserRows, LongRunsFollowTheLongestAlias) {
   EXPECT_EQ(Scan(p, ten), (std::vector<Tok>{tenTok}));
   EXPECT_EQ(Scan(p, ten + "("), (std::vector<Tok>{paren, tenTok}));
   EXPECT_EQ(Scan(p, ten + "(("), (std::vector<Tok>{paren, paren, tenTok}));
-  EXPECT_EQ(Scan(p, ten + "+"), (std::vector<Tok>{paren, paren, paren, paren, paren, paren, paren,
-                                                  paren, paren, paren, {tkAddOp, "+"}}))
+  EXPECT_EQ(
+      Scan(p, ten + "+"),
+      (std::vector<Tok>{
+          paren, paren, paren, paren, paren, paren, paren, paren, paren, paren, {tkAddOp, "+"}}))
       << "\"((((((((((+\" is no alias, nor is any run after its first byte";
   p.TokenTable.DeleteRow(p.TokenTable.FindFirst(ten));
   EXPECT_EQ(Scan(p, ten), std::vector<Tok>(10, paren));
@@ -781,7 +783,7 @@ std::ostream& operator<<(std::ostream& os, const ScannerState& s) {
 }
 
 ScannerState StateOf(const TgdStringParser& p) {
-  return {p.CurrPos(), p.PrevPos(),    p.NextPos(),     p.Row(),         p.Col(),
+  return {p.CurrPos(),  p.PrevPos(),      p.NextPos(),    p.Row(),         p.Col(),
           p.TokenStr(), p.WideTokenStr(), p.CurrTokenStr, p.PCurrTokenStr, p.PPCurrTokenStr};
 }
 
@@ -792,11 +794,26 @@ ScannerState StateOf(const TgdStringParser& p) {
 int Step(TgdStringParser& p, uint32_t choice, int32_t textLength) {
   try {
     switch (choice % 16) {
-      case 0: case 1: case 2: case 3: case 4: return p.NextToken();
-      case 5: case 6: case 7: return p.PreviewNextToken();
-      case 8: p.Back(); break;
-      case 9: p.QuickSkip(); break;
-      case 10: case 11: p.SetCurrPos(static_cast<int32_t>(choice / 16 % (textLength + 2))); break;
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+      case 4:
+        return p.NextToken();
+      case 5:
+      case 6:
+      case 7:
+        return p.PreviewNextToken();
+      case 8:
+        p.Back();
+        break;
+      case 9:
+        p.QuickSkip();
+        break;
+      case 10:
+      case 11:
+        p.SetCurrPos(static_cast<int32_t>(choice / 16 % (textLength + 2)));
+        break;
       case 12:
         // A position the scan memo keeps in the same place as the current
         // one (its size is 4096), or one near the start.
@@ -805,7 +822,9 @@ int Step(TgdStringParser& p, uint32_t choice, int32_t textLength) {
         else
           p.SetCurrPos(static_cast<int32_t>(choice / 16 % 64));
         break;
-      case 13: p.SetIgnoreComment(choice / 16 % 4 != 0); break;
+      case 13:
+        p.SetIgnoreComment(choice / 16 % 4 != 0);
+        break;
       case 14:
         if (choice / 16 % 8 == 0) {
           // Code outside the engine edits the symbol set: with the history
@@ -817,8 +836,10 @@ int Step(TgdStringParser& p, uint32_t choice, int32_t textLength) {
       case 15:
         if (choice / 16 % 8 == 0) {
           const int row = p.TokenTable.FindFirst("DIV");
-          if (row >= 0) p.TokenTable.DeleteRow(row);
-          else p.TokenTable.Append({std::string("DIV"), int32_t{tkMulOp}, std::string("DIV")});
+          if (row >= 0)
+            p.TokenTable.DeleteRow(row);
+          else
+            p.TokenTable.Append({std::string("DIV"), int32_t{tkMulOp}, std::string("DIV")});
         }
         break;
     }

@@ -6,8 +6,12 @@
 
 namespace lvtest {
 
-std::string Cp(std::string_view utf8) { return lv::cp950::FromUtf8(utf8); }
-std::string U8(std::string_view cp950) { return lv::cp950::ToUtf8(cp950); }
+std::string Cp(std::string_view utf8) {
+  return lv::cp950::FromUtf8(utf8);
+}
+std::string U8(std::string_view cp950) {
+  return lv::cp950::ToUtf8(cp950);
+}
 
 std::string Describe(const lv::Variant& v) {
   return std::string(lv::VarKindName(v.Kind())) + ":" + U8(lv::VarToText(v));
@@ -31,9 +35,13 @@ std::string ScriptTest::Var(std::string_view name) {
   }
 }
 
-std::string ScriptTest::ResultText() { return U8(lv::VarToText(interp.GetVariables("result"))); }
+std::string ScriptTest::ResultText() {
+  return U8(lv::VarToText(interp.GetVariables("result")));
+}
 
-std::string ScriptTest::Report() const { return U8(interp.ErrorMessage); }
+std::string ScriptTest::Report() const {
+  return U8(interp.ErrorMessage);
+}
 
 std::string ScriptTest::Message() const {
   const std::string report = Report();

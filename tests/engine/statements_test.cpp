@@ -18,10 +18,16 @@ struct Case {
 class StatementsTest : public ScriptTest {
  protected:
   StatementsTest()
-      : library({{"probe", "", true, 1, {"X"}, [this](TCommandList& a) {
+      : library({{"probe",
+                  "",
+                  true,
+                  1,
+                  {"X"},
+                  [this](TCommandList& a) {
                     ++calls;
                     return a.GetItem(0)->Value;
-                  }, nullptr}}) {
+                  },
+                  nullptr}}) {
     interp.SetSupportFuncs(&library);
     interp.SetAutoCreateVariabe(true);
   }
@@ -128,7 +134,8 @@ TEST_F(StatementsTest, ForErrors) {
       {"var i: Integer; begin for i = 1 to 2 do end", "必須為指派符號':=',而不是'='"},
       {"var i, x: Integer; begin for i := 1 x 2 do end", "此處必須使用保留字to或downto,而不是'x'"},
       {"var i: Integer; begin for i := 1 ; do end", "此處必須使用保留字to或downto,而不是';'"},
-      {"var i: Integer; begin for i := 1 do 2 do end", "此處必須使用保留字to或downto,而不是保留字'do'"},
+      {"var i: Integer; begin for i := 1 do 2 do end",
+       "此處必須使用保留字to或downto,而不是保留字'do'"},
       {"var i: Integer; begin for i := 1 to 2 x end", "此處必須使用保留字do,而不是'x'"},
       {"var i: Integer; begin for i := Null to 2 do end",
        "Could not convert variant of type (Null) into type (Integer)"},
@@ -157,7 +164,8 @@ TEST_F(StatementsTest, Repeat) {
       {"begin x := 0; 重複 x := x + 1; ; 結果 := x 直到 x >= 2 end", "= Integer:2"},
       {"begin x := 0; repeat x := x + 1 until 1; result := x end", "= Integer:1"},
       {"begin result := 1; repeat until 1 end", "= Integer:1"},
-      {"begin repeat x := 1 y := 2 until 1 end", "Repeat ... Until區塊內的陳述句必須以分號作為分隔"},
+      {"begin repeat x := 1 y := 2 until 1 end",
+       "Repeat ... Until區塊內的陳述句必須以分號作為分隔"},
       {"begin repeat x := 1 end", "Repeat ... Until區塊內的陳述句必須以分號作為分隔"},
       {"begin repeat x := 1 until Null end",
        "Could not convert variant of type (Null) into type (Boolean)"},
@@ -186,9 +194,10 @@ TEST_F(StatementsTest, SyntaxCheckReadsEveryPartOnce) {
 }
 
 TEST_F(StatementsTest, ForOverAVarParameterCountsInTheGlobal) {
-  EXPECT_EQ(Outcome("var g, s: Integer; procedure p(var k: Integer); "
-                    "begin for k := 1 to 4 do s := s + k end; begin p(g); result := g * 100 + s end"),
-            "= Integer:410");
+  EXPECT_EQ(
+      Outcome("var g, s: Integer; procedure p(var k: Integer); "
+              "begin for k := 1 to 4 do s := s + k end; begin p(g); result := g * 100 + s end"),
+      "= Integer:410");
 }
 
 }  // namespace

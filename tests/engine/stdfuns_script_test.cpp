@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "sample_script.h"
 #include "runtime/fake_dialogs.h"
 #include "runtime/gdSupportFuns.h"
+#include "sample_script.h"
 #include "script_fixture.h"
 
 namespace lvtest {

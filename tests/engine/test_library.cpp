@@ -11,7 +11,8 @@ void TestLibrary::Register(bool functions, TProcList& list, lv::Table& table) {
     if (r.isFunction != functions) continue;
     auto proc = functions ? std::make_unique<TProcObj>(r.func, r.paramCount)
                           : std::make_unique<TProcObj>(r.proc, r.paramCount);
-    for (const std::string& p : r.params) proc->ParamStruct->add(0, lv::cp950::Lit(p), lv::Variant());
+    for (const std::string& p : r.params)
+      proc->ParamStruct->add(0, lv::cp950::Lit(p), lv::Variant());
     const std::string key = lv::cp950::Lit(r.key);
     list.Add(key, std::move(proc));
     table.Append({key, kind, key});

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/gdInterpreter.h"
-#include "sample_script.h"
 #include "fake_rich_edit.h"
 #include "platform/cp950.h"
 #include "runtime/gdSupportFuns.h"
+#include "sample_script.h"
 
 namespace {
 
@@ -97,16 +97,29 @@ TEST_F(TokenMarking, SampleScriptColours) {
     Format format;
   };
   const Word words[] = {
-      {"定義函數", kKeyword}, {"定義變數", kKeyword}, {"整數", kType},     {"開始", kBlock},
-      {"結束", kBlock},       {"顯示訊息", kRoutine}, {"從", kKeyword},    {"遞增到", kKeyword},
-      {"成立條件", kKeyword}, {"重複", kKeyword},     {"直到", kKeyword},  {"若", kKeyword},
-      {"則", kKeyword},       {"否則", kKeyword},     {"連加到N_1", kPlain},
+      {"定義函數", kKeyword},
+      {"定義變數", kKeyword},
+      {"整數", kType},
+      {"開始", kBlock},
+      {"結束", kBlock},
+      {"顯示訊息", kRoutine},
+      {"從", kKeyword},
+      {"遞增到", kKeyword},
+      {"成立條件", kKeyword},
+      {"重複", kKeyword},
+      {"直到", kKeyword},
+      {"若", kKeyword},
+      {"則", kKeyword},
+      {"否則", kKeyword},
+      {"連加到N_1", kPlain},
       {"'for迴圈版的1+2+3...+n的結果為:'", kString},
       {"'While迴圈版的1+2+3...+n的結果為:'", kString},
       {"'Repeat迴圈版的1+2+3...+n的結果為:'", kString},
       {"'遞回版的1+2+3...+n的結果為:'", kString},
-      {"//For 迴圈版本", kComment},     {"//While 迴圈版本", kComment},
-      {"//Repeat 迴圈版本", kComment},  {"//遞回版本", kComment},
+      {"//For 迴圈版本", kComment},
+      {"//While 迴圈版本", kComment},
+      {"//Repeat 迴圈版本", kComment},
+      {"//遞回版本", kComment},
   };
   for (const Word& w : words) {
     const std::string word = Lit(w.word);
@@ -124,9 +137,8 @@ TEST_F(TokenMarking, SampleScriptColours) {
     const char* token;  // its first occurrence in the context
   };
   const InContext names[] = {
-      {"(N:", "N"},        {" i :", "i"},      {"i := 1", "i"},   {" + i;", "i"},
-      {"N > 0", "N"},      {":= N -1", "N"},  {"+ N;", "N"},     {"結果 :=", "結果"},
-      {"=  結果", "結果"},  {"N_4( N", " N"},
+      {"(N:", "N"},     {" i :", "i"}, {"i := 1", "i"},     {" + i;", "i"},      {"N > 0", "N"},
+      {":= N -1", "N"}, {"+ N;", "N"}, {"結果 :=", "結果"}, {"=  結果", "結果"}, {"N_4( N", " N"},
   };
   for (const InContext& n : names) {
     const std::string context = Lit(n.context), token = Lit(n.token);
@@ -180,29 +192,46 @@ struct OneToken {
 
 TEST_F(TokenMarking, FormatByTokenKind) {
   const OneToken cases[] = {
-      {"'abc'", kString},        {"'It''s'#13#10'x'", kString},
-      {"#8364", kPlain},         {"'abc'#8364", kPlain},  // beyond one byte: tkWStr
-      {"123", kPlain},           {"$1F", kPlain},
-      {"1.5e3", kPlain},         {"begin", kBlock},
-      {"END", kBlock},           {"開始", kBlock},
-      {"結束", kBlock},          {"// note", kComment},
-      {"//", kComment},          {":=", kPlain},
-      {"<>", kPlain},            {"或", kPlain},
-      {"and", kPlain},           {"非", kPlain},
-      {"(", kPlain},             {"!", kPlain},
-      {"若", kKeyword},          {"IF", kKeyword},
-      {"定義函數", kKeyword},    {"真", kConst},
-      {"true", kConst},          {"MB_Ok", kConst},
-      {"結果", kPlain},          {"result", kPlain},
-      {"整數", kType},           {"OleVariant", kType},
-      {"Round", kRoutine},       {"取整數", kRoutine},
-      {"showmessage", kRoutine}, {"not_a_name", kPlain},
+      {"'abc'", kString},
+      {"'It''s'#13#10'x'", kString},
+      {"#8364", kPlain},
+      {"'abc'#8364", kPlain},  // beyond one byte: tkWStr
+      {"123", kPlain},
+      {"$1F", kPlain},
+      {"1.5e3", kPlain},
+      {"begin", kBlock},
+      {"END", kBlock},
+      {"開始", kBlock},
+      {"結束", kBlock},
+      {"// note", kComment},
+      {"//", kComment},
+      {":=", kPlain},
+      {"<>", kPlain},
+      {"或", kPlain},
+      {"and", kPlain},
+      {"非", kPlain},
+      {"(", kPlain},
+      {"!", kPlain},
+      {"若", kKeyword},
+      {"IF", kKeyword},
+      {"定義函數", kKeyword},
+      {"真", kConst},
+      {"true", kConst},
+      {"MB_Ok", kConst},
+      {"結果", kPlain},
+      {"result", kPlain},
+      {"整數", kType},
+      {"OleVariant", kType},
+      {"Round", kRoutine},
+      {"取整數", kRoutine},
+      {"showmessage", kRoutine},
+      {"not_a_name", kPlain},
   };
   for (const OneToken& c : cases) {
     const FakeRichEdit editor = MarkWhole(c.text);
     ASSERT_EQ(editor.records.size(), 1u) << c.text;
-    EXPECT_EQ(editor.records[0], (FormatRecord{0, static_cast<int32_t>(editor.text.size()),
-                                               c.format}))
+    EXPECT_EQ(editor.records[0],
+              (FormatRecord{0, static_cast<int32_t>(editor.text.size()), c.format}))
         << c.text;
   }
 }
@@ -213,9 +242,9 @@ TEST_F(TokenMarking, FormatByKindOfAUserRow) {
     Format format;
   };
   const Case cases[] = {
-      {0, kKeyword}, {1, kConst},   {2, kPlain},   {3, kPlain},   {4, kRoutine}, {5, kRoutine},
-      {6, kRoutine}, {7, kRoutine}, {8, kType},    {9, kType},    {10, kPlain},  {11, kPlain},
-      {-1, kPlain},
+      {0, kKeyword}, {1, kConst},   {2, kPlain},   {3, kPlain}, {4, kRoutine},
+      {5, kRoutine}, {6, kRoutine}, {7, kRoutine}, {8, kType},  {9, kType},
+      {10, kPlain},  {11, kPlain},  {-1, kPlain},
   };
   for (const Case& c : cases) {
     TgdInterpreter fresh;
@@ -339,8 +368,8 @@ TEST_F(TokenMarking, OpenStringAtTheEndOfTheCaretLineIsAString) {
   // runs to the end of the line instead of breaking at it.
   FakeRichEdit editor(Lit("a := 1;\r\nb := 'open\r\nc := 2"), 12);
   interp.MarkDifferentTokens(editor, false);
-  EXPECT_EQ(editor.records, (std::vector<FormatRecord>{
-                                {9, 1, kPlain}, {10, 3, kPlain}, {13, 6, kString}}));
+  EXPECT_EQ(editor.records,
+            (std::vector<FormatRecord>{{9, 1, kPlain}, {10, 3, kPlain}, {13, 6, kString}}));
 }
 
 TEST_F(TokenMarking, EditorFailureStillRestoresState) {
