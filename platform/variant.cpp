@@ -33,59 +33,35 @@ Variant Variant::Null() noexcept {
 }
 
 Variant Variant::Int8(int8_t v) noexcept {
-  Variant r;
-  r.kind_ = VarKind::Int8;
-  r.i_ = v;
-  return r;
+  return WithInt(VarKind::Int8, v);
 }
 
 Variant Variant::UInt8(uint8_t v) noexcept {
-  Variant r;
-  r.kind_ = VarKind::UInt8;
-  r.i_ = v;
-  return r;
+  return WithInt(VarKind::UInt8, v);
 }
 
 Variant Variant::Int16(int16_t v) noexcept {
-  Variant r;
-  r.kind_ = VarKind::Int16;
-  r.i_ = v;
-  return r;
+  return WithInt(VarKind::Int16, v);
 }
 
 Variant Variant::UInt16(uint16_t v) noexcept {
-  Variant r;
-  r.kind_ = VarKind::UInt16;
-  r.i_ = v;
-  return r;
+  return WithInt(VarKind::UInt16, v);
 }
 
 Variant Variant::UInt32(uint32_t v) noexcept {
-  Variant r;
-  r.kind_ = VarKind::UInt32;
-  r.i_ = v;
-  return r;
+  return WithInt(VarKind::UInt32, v);
 }
 
 Variant Variant::Single(float v) noexcept {
-  Variant r;
-  r.kind_ = VarKind::Single;
-  r.d_ = v;
-  return r;
+  return WithDouble(VarKind::Single, v);
 }
 
 Variant Variant::Currency(int64_t scaled) noexcept {
-  Variant r;
-  r.kind_ = VarKind::Currency;
-  r.i_ = scaled;
-  return r;
+  return WithInt(VarKind::Currency, scaled);
 }
 
 Variant Variant::Date(double days) noexcept {
-  Variant r;
-  r.kind_ = VarKind::Date;
-  r.d_ = days;
-  return r;
+  return WithDouble(VarKind::Date, days);
 }
 
 Variant Variant::FromString(std::string cp950) {

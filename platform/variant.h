@@ -122,6 +122,20 @@ class Variant {
   Variant& Deref() noexcept { return kind_ == VarKind::Ref ? *ref_ : *this; }
 
  private:
+  // A number of `kind` held in the integer / floating-point member.
+  static Variant WithInt(VarKind kind, int64_t v) noexcept {
+    Variant r;
+    r.kind_ = kind;
+    r.i_ = v;
+    return r;
+  }
+  static Variant WithDouble(VarKind kind, double v) noexcept {
+    Variant r;
+    r.kind_ = kind;
+    r.d_ = v;
+    return r;
+  }
+
   // Shared buffers of the three kinds that own memory; each starts with the
   // reference count of Rep and is freed when the last variant lets go.
   struct Rep {
