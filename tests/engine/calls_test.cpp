@@ -14,10 +14,7 @@
 namespace lvtest {
 namespace {
 
-struct Case {
-  const char* script;    // UTF-8
-  const char* expected;  // "= Kind:text" of result, or the error message
-};
+using Case = ScriptCase;
 
 class CallsTest : public ScriptTest {
  protected:
@@ -76,10 +73,6 @@ class CallsTest : public ScriptTest {
     interp.SetSupportFuncs(&library);
   }
   ~CallsTest() override { interp.SetSupportFuncs(nullptr); }
-
-  void ExpectAll(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(Outcome(c.script), c.expected) << c.script;
-  }
 
   int calls = 0;            // calls of Twice
   bool seenLocals = false;  // Twice saw its argument list as LocalVariables

@@ -10,16 +10,10 @@
 namespace lvtest {
 namespace {
 
-struct Case {
-  const char* script;    // UTF-8
-  const char* expected;  // "= Kind:text" of result, or the error message
-};
+using Case = ScriptCase;
 
 class DeclarationsTest : public ScriptTest {
  protected:
-  void ExpectAll(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(Outcome(c.script), c.expected) << c.script;
-  }
   // The routine declared under `name`: its template as "code name=Kind:text"
   // items, with its parameter count first.
   std::string Template(const std::string& name) {

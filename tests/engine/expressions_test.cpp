@@ -12,10 +12,7 @@
 namespace lvtest {
 namespace {
 
-struct Case {
-  const char* script;    // UTF-8
-  const char* expected;  // "= Kind:text" or the error message
-};
+using Case = ScriptCase;
 
 class ExpressionsTest : public ScriptTest {
  protected:
@@ -33,10 +30,6 @@ class ExpressionsTest : public ScriptTest {
     interp.SetSupportFuncs(&library);
   }
   ~ExpressionsTest() override { interp.SetSupportFuncs(nullptr); }
-
-  void ExpectAll(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(Outcome(c.script), c.expected) << c.script;
-  }
 
   int calls = 0;  // calls of f
   TestLibrary library;

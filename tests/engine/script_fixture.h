@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/gdInterpreter.h"
 #include "platform/variant.h"
@@ -22,8 +23,20 @@ std::string U8(std::string_view cp950);
 // "Int64:3", "Double:3.5", "OleStr:ab", "Boolean:True", "Null:").
 std::string Describe(const lv::Variant& v);
 
+// One script of a table of cases and what it gives: "= Kind:text" of
+// `result`, or the error message.
+struct ScriptCase {
+  const char* script;    // UTF-8
+  const char* expected;  // UTF-8
+};
+
 class ScriptTest : public ::testing::Test {
  protected:
+  // Runs every case, naming the script when its outcome differs.
+  void ExpectAll(const std::vector<ScriptCase>& cases) {
+    for (const ScriptCase& c : cases) EXPECT_EQ(Outcome(c.script), c.expected) << c.script;
+  }
+
   // The workbench's defaults are set by each test that needs them; these
   // are the component's own (auto-create off, complete evaluation off,
   // Null conversion on).

@@ -10,10 +10,7 @@
 namespace lvtest {
 namespace {
 
-struct Case {
-  const char* script;    // UTF-8
-  const char* expected;  // "= Kind:text" of result, or the error message
-};
+using Case = ScriptCase;
 
 class StatementsTest : public ScriptTest {
  protected:
@@ -32,10 +29,6 @@ class StatementsTest : public ScriptTest {
     interp.SetAutoCreateVariabe(true);
   }
   ~StatementsTest() override { interp.SetSupportFuncs(nullptr); }
-
-  void ExpectAll(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(Outcome(c.script), c.expected) << c.script;
-  }
 
   int calls = 0;  // calls of probe
   TestLibrary library;
