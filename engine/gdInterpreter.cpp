@@ -177,8 +177,16 @@ void TgdInterpreter::ResetDepth() {
 }
 
 bool TgdInterpreter::Run() {
+  return DoPass(true);
+}
+
+bool TgdInterpreter::SyntaxCheck() {
+  return DoPass(false);
+}
+
+bool TgdInterpreter::DoPass(bool Execute) {
   // The token history is kept as references while the script is read and
-  // written out when the run ends, whichever way it ends.
+  // written out when the pass ends, whichever way it ends.
   const TDeferredHistory deferred(StringParser);
   ErrorMessage.clear();
   StringParser.InitParser();
@@ -187,28 +195,9 @@ bool TgdInterpreter::Run() {
     // The preview stands inside the guard: a script that starts with a
     // broken string literal is reported like any other error.
     if (StringParser.PreviewNextToken() == tkEOF) return true;
-    DoScript(true);
-  } catch (const lv::Exception& e) {
-    ErrorMessage = InterpretError(e.Message());
-    return false;
-  } catch (const std::exception& e) {
-    ErrorMessage = InterpretError(e.what());
-    return false;
-  }
-  return true;
-}
-
-bool TgdInterpreter::SyntaxCheck() {
-  // The token history is kept as references while the script is read and
-  // written out when the run ends, whichever way it ends.
-  const TDeferredHistory deferred(StringParser);
-  ErrorMessage.clear();
-  StringParser.InitParser();
-  ResetDepth();
-  try {
-    if (StringParser.PreviewNextToken() == tkEOF) return true;
-    DoScript(false);
-    CheckRoutineBodies();
+    DoScript(Execute);
+    // A check also reads every routine body once.
+    if (!Execute) CheckRoutineBodies();
   } catch (const lv::Exception& e) {
     ErrorMessage = InterpretError(e.Message());
     return false;

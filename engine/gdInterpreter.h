@@ -199,6 +199,8 @@ class TgdInterpreter : public lv::TComponent {
   // Clears the run state (nesting counters, lookup cache) before a run or
   // check.
   void ResetDepth();
+  // Run (Execute on) or SyntaxCheck (off): one guarded pass over the script.
+  bool DoPass(bool Execute);
   // The identifier row with the alias `name` (case ignored) and kind 2; -1.
   int FindVariableRow(std::string_view name) const;
 
@@ -276,6 +278,8 @@ class TgdInterpreter : public lv::TComponent {
   // nothing; kNotPreviewed otherwise.
   static constexpr TTokenKind kNotPreviewed = static_cast<TTokenKind>(-1);
   void DoStatement(bool Execute, TTokenKind first = kNotPreviewed);
+  // One token of a block or repeat body (gdStatements.cpp).
+  void DoListItem(bool Execute, TTokenKind token, bool& separated, TMsgId missingSeparator);
   // A statement that starts with an identifier: runs a call at once, reads
   // an assignment up to its ":=" (locating the target into FTarget), or
   // names the control statement to run.

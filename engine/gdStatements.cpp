@@ -125,20 +125,28 @@ void TgdInterpreter::DoAssignment(bool Execute, lv::Variant* target) {
 
 // ---- the block ----
 
+// One token of a statement list (a block or a repeat body): ";" enters the
+// separated state, a token after a separator is handed back and starts a
+// statement, any other token is the list's missing-separator error.
+inline void TgdInterpreter::DoListItem(bool Execute, TTokenKind token, bool& separated,
+                                       TMsgId missingSeparator) {
+  if (IsSemicolon(token, StringParser)) {
+    separated = true;
+  } else if (separated) {
+    StringParser.Back();
+    DoStatement(Execute, token);
+    separated = false;
+  } else {
+    RaiseSyntax(missingSeparator);
+  }
+}
+
 void TgdInterpreter::DoCompoundStmt(bool Execute) {
   StringParser.NextToken();  // the begin, seen by the caller
   bool separated = true;
   TTokenKind token = StringParser.NextToken();
   while (token != tkEnd) {
-    if (IsSemicolon(token, StringParser)) {
-      separated = true;
-    } else if (separated) {
-      StringParser.Back();
-      DoStatement(Execute, token);
-      separated = false;
-    } else {
-      RaiseSyntax(TMsgId::kBlockNeedSemicolon);
-    }
+    DoListItem(Execute, token, separated, TMsgId::kBlockNeedSemicolon);
     token = StringParser.NextToken();
   }
 }
@@ -262,14 +270,8 @@ void TgdInterpreter::DoRepeatStmt(bool Execute) {
       if (DoCondition(true)) return;
       StringParser.SetCurrPos(bodyPos);
       separated = true;
-    } else if (IsSemicolon(token, StringParser)) {
-      separated = true;
-    } else if (separated) {
-      StringParser.Back();
-      DoStatement(Execute, token);
-      separated = false;
     } else {
-      RaiseSyntax(TMsgId::kRepeatNeedSemicolon);
+      DoListItem(Execute, token, separated, TMsgId::kRepeatNeedSemicolon);
     }
     token = StringParser.NextToken();
   }
