@@ -9,7 +9,7 @@
 //
 // In this file, in order: TIdentKind and its names, TScriptSection,
 // SyntaxError, TObjVariable, and the interpreter class. The scanner is in
-// gdStringParser.h, the routine descriptor in gdProcObj.h.
+// gdStringParser.h, the routine descriptor in runtime/gdProcObj.h.
 #pragma once
 
 #include <cstdint>
@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "engine/gdNameInfo.h"
-#include "engine/gdProcObj.h"
 #include "engine/gdStringParser.h"
 #include "platform/component.h"
 #include "platform/exception.h"
 #include "platform/stringlist.h"
 #include "platform/table.h"
 #include "platform/variant.h"
+#include "runtime/gdProcObj.h"
 #include "runtime/gdVarStructs.h"
 
 class TgdStdFuns;

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/gdProcObj.h"
 #include "platform/variant.h"
+#include "runtime/gdProcObj.h"
 
 struct TNameInfo {
   int32_t id = -1;                    // the text's id; -1 until the entry is first used

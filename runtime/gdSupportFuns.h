@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/gdProcObj.h"
 #include "platform/component.h"
 #include "platform/table.h"
 #include "platform/variant.h"
 #include "runtime/gdDialogs.h"
+#include "runtime/gdProcObj.h"
 #include "runtime/gdVarStructs.h"
 
 class TgdStdFuns;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gdProcObj.h"
+#include "runtime/gdProcObj.h"
 #include "runtime/gdSupportFuns.h"
 
 namespace lvtest {

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/gdProcObj.h"
 #include "platform/table.h"
 #include "platform/variant.h"
+#include "runtime/gdProcObj.h"
 #include "runtime/gdSupportFuns.h"
 #include "runtime/gdVarStructs.h"
 

@@ -1,9 +1,10 @@
-// The routine descriptor of unit gdInterpreter: TProcObj, the two bound
-// method types it carries and TProcList, the sorted routine list that owns
-// descriptors (the interpreter's FuncList and DefineFuncList).
+// The routine descriptor: TProcObj, the two bound method types it carries
+// and TProcList, the sorted routine list that owns descriptors (the
+// interpreter's FuncList and DefineFuncList).
 //
-// Header only, so that the routine library (runtime/) can build descriptors
-// without linking the engine.
+// It lives below the engine because both sides build on it: the routine
+// library fills descriptors in, the interpreter calls through them. Header
+// only.
 //
 // In this file: TRoutineProc and TRoutineFunc, TProcObj, TProcList.
 #pragma once
