@@ -2,7 +2,7 @@
 // place where a name is classified (AnalysisIdent) and the two token tests
 // the parsers use to expect a keyword or a symbol.
 //
-// In this file, in order: the kind names, the 48 built-in rows,
+// In this file, in order: the 48 built-in rows,
 // InitIdentTableAndConsts, AnalysisIdent with its token form ClassifyToken
 // and the lookup they share, the lookup caches, IdentCell, FindRoutine and
 // IsKeyword (IsSymbol is inline in the header).
@@ -14,7 +14,6 @@
 // table changes or the next run starts. The scanner remembers the id with
 // the token, so classifying a name met before costs an array access and,
 // inside a routine, the scan of its locals; no text is copied.
-#include <array>
 #include <vector>
 
 #include "engine/gdInternals.h"
@@ -22,12 +21,6 @@
 #include "platform/cp950.h"
 
 namespace {
-
-constexpr std::array<const char*, kIdentKindCount> kIdentKindNames = {
-    "idKeyWord",   "idConst",     "idVariable",      "idObjectVariable",
-    "idFunction",  "idProcedure", "idDefineFunc",    "idDefineProc",
-    "idBasicType", "idClass",     "idLocalVariable",
-};
 
 // One built-in row (UTF-8 source text); a null comment means none.
 struct BuiltinIdentRow {
@@ -124,11 +117,6 @@ const std::string& ResultAlias() {
 }
 
 }  // namespace
-
-const char* IdentKindName(int kind) {
-  if (kind < 0 || kind >= kIdentKindCount) return "";
-  return kIdentKindNames[kind];
-}
 
 void TgdInterpreter::InitIdentTableAndConsts() {
   for (const std::vector<lv::FieldValue>& row : BuiltinValues()) IdentTable.Append(row);

@@ -7,9 +7,10 @@
 // assigns nothing, calls nothing and yields Null. Loops repeat by moving the
 // scanner back to a remembered position.
 //
-// In this file, in order: TIdentKind and its names, TScriptSection,
-// SyntaxError, TObjVariable, and the interpreter class. The scanner is in
-// gdStringParser.h, the routine descriptor in runtime/gdProcObj.h.
+// In this file, in order: TScriptSection, SyntaxError, TObjVariable, and
+// the interpreter class. The scanner is in gdStringParser.h, the routine
+// descriptor in runtime/gdProcObj.h, the identifier kinds (TIdentKind) in
+// runtime/gdIdentKind.h.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "platform/stringlist.h"
 #include "platform/table.h"
 #include "platform/variant.h"
+#include "runtime/gdIdentKind.h"
 #include "runtime/gdProcObj.h"
 #include "runtime/gdVarStructs.h"
 
@@ -34,26 +36,6 @@ enum class TMsgId : int32_t;  // the interpreter's messages (gdMessages.h)
 class IgdTreeView;
 class IgdTreeNode;
 class IgdRichEdit;
-
-// The kind of an identifier. The ordinals are stored in the identifier
-// table's IdentType column, so the order is fixed.
-enum TIdentKind : int32_t {
-  idKeyWord = 0,     // reserved word of the grammar
-  idConst,           // named constant; value in FConsts under the key
-  idVariable,        // global variable; value in FVariables under the key
-  idObjectVariable,  // object variable; object in FObjVariables under the key
-  idFunction,        // built-in function of the routine library
-  idProcedure,       // built-in procedure of the routine library
-  idDefineFunc,      // function defined by the script
-  idDefineProc,      // procedure defined by the script
-  idBasicType,       // basic type name
-  idClass,           // class type name
-  idLocalVariable,   // parameter or local of the current routine (no table row)
-};
-constexpr int kIdentKindCount = 11;
-
-// "idKeyWord" .. "idLocalVariable"; "" outside the range.
-const char* IdentKindName(int kind);
 
 // The section the analysis or execution is in.
 enum TScriptSection : int32_t {

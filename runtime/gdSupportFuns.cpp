@@ -8,11 +8,6 @@
 
 namespace {
 
-// Identifier kinds the library's rows carry (the interpreter's TIdentKind).
-constexpr int32_t kKindConst = 1;
-constexpr int32_t kKindFunction = 4;
-constexpr int32_t kKindProcedure = 5;
-
 // The identifier-table fields the registry looks rows up by.
 constexpr std::string_view kAliasAndKindFields = "IdentAlias;IdentType";
 constexpr std::string_view kKeyField = "IdentKey";
@@ -69,7 +64,7 @@ void TgdStdFuns::RegisterFuncs(TProcList& FuncList, lv::Table& IdentTable) {
         row.ParamCount);
     FillParams(*proc, row);
     AddToFunList(FuncList, IdentTable, row.Key, std::move(proc));
-    AddAlias(IdentTable, row.Key, row.Alias, row.Description, kKindFunction);
+    AddAlias(IdentTable, row.Key, row.Alias, row.Description, idFunction);
   }
 }
 
@@ -80,14 +75,14 @@ void TgdStdFuns::RegisterProcs(TProcList& FuncList, lv::Table& IdentTable) {
         [this, method](TCommandList& args) -> void { (this->*method)(args); }, row.ParamCount);
     FillParams(*proc, row);
     AddToProcList(FuncList, IdentTable, row.Key, std::move(proc));
-    AddAlias(IdentTable, row.Key, row.Alias, row.Description, kKindProcedure);
+    AddAlias(IdentTable, row.Key, row.Alias, row.Description, idProcedure);
   }
 }
 
 void TgdStdFuns::RegisterConsts(TVarStringList& FConsts, lv::Table& IdentTable) {
   for (const TStdConst& c : ConstCatalogue()) {
     FConsts.AddVariant(c.Name, lv::Variant(c.Value));
-    AddAlias(IdentTable, c.Name, c.Name, c.Description, kKindConst);
+    AddAlias(IdentTable, c.Name, c.Name, c.Description, idConst);
   }
 }
 
@@ -106,7 +101,7 @@ void TgdStdFuns::UnRegisterConsts(TVarStringList& FConsts, lv::Table& IdentTable
 // ---- inner steps ----
 
 void TgdStdFuns::AddAlias(lv::Table& IdentTable, const std::string& Key, const std::string& Alias,
-                          const std::string& Comment, int32_t kind) {
+                          const std::string& Comment, TIdentKind kind) {
   TUnfilteredView whole(IdentTable);
   // One row per (alias, kind): a row left by an earlier registration, or
   // loaded from a table file, gives way to the new one.
@@ -122,13 +117,13 @@ void TgdStdFuns::AddToFunList(TProcList& FuncList, lv::Table& IdentTable, const 
                               std::unique_ptr<TProcObj> proc) {
   // A key already listed keeps its descriptor; the new one is discarded.
   FuncList.Add(Key, std::move(proc));
-  AddAlias(IdentTable, Key, Key, std::string(), kKindFunction);
+  AddAlias(IdentTable, Key, Key, std::string(), idFunction);
 }
 
 void TgdStdFuns::AddToProcList(TProcList& FuncList, lv::Table& IdentTable, const std::string& Key,
                                std::unique_ptr<TProcObj> proc) {
   FuncList.Add(Key, std::move(proc));
-  AddAlias(IdentTable, Key, Key, std::string(), kKindProcedure);
+  AddAlias(IdentTable, Key, Key, std::string(), idProcedure);
 }
 
 // ---- removal ----

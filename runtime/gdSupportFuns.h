@@ -24,6 +24,7 @@
 #include "platform/table.h"
 #include "platform/variant.h"
 #include "runtime/gdDialogs.h"
+#include "runtime/gdIdentKind.h"
 #include "runtime/gdProcObj.h"
 #include "runtime/gdVarStructs.h"
 
@@ -105,7 +106,7 @@ class TgdStdFuns : public lv::TComponent {
   // One identifier row (Alias, kind, Key, Comment), replacing the row of
   // the same alias and kind.
   void AddAlias(lv::Table& IdentTable, const std::string& Key, const std::string& Alias,
-                const std::string& Comment, int32_t kind);
+                const std::string& Comment, TIdentKind kind);
   // The routine-list entry of `Key` and the key's own identifier row.
   void AddToFunList(TProcList& FuncList, lv::Table& IdentTable, const std::string& Key,
                     std::unique_ptr<TProcObj> proc);

@@ -1,0 +1,20 @@
+// The names of the identifier kinds, indexed by the TIdentKind ordinal.
+#include "runtime/gdIdentKind.h"
+
+#include <array>
+
+namespace {
+
+// Order matters: entry i names the kind with ordinal i.
+constexpr std::array<const char*, kIdentKindCount> kIdentKindNames = {
+    "idKeyWord",   "idConst",     "idVariable",      "idObjectVariable",
+    "idFunction",  "idProcedure", "idDefineFunc",    "idDefineProc",
+    "idBasicType", "idClass",     "idLocalVariable",
+};
+
+}  // namespace
+
+const char* IdentKindName(int kind) {
+  if (kind < 0 || kind >= kIdentKindCount) return "";
+  return kIdentKindNames[kind];
+}
