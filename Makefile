@@ -32,7 +32,9 @@ test-sanitize: deps
 	cd $(BUILD_SAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-run: build
+# Only the workbench and what it links.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target lorvane-workbench
 	@scripts/run-main $(BUILD)
 
 bench: deps
