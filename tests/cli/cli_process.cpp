@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <string_view>
 
 extern char** environ;
 
@@ -70,7 +71,7 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
   envp.push_back(nullptr);
   pid_t pid;
   Outcome o;
-  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     ADD_FAILURE() << "cannot start " << program;
@@ -82,6 +83,18 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
   o.out = ReadFile(out);
   o.err = ReadFile(err);
   return o;
+}
+
+bool OnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const size_t colon = rest.find(':');
+    const fs::path dir(std::string(rest.substr(0, colon)));
+    if (!dir.empty() && fs::exists(dir / name)) return true;
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  return false;
 }
 
 Outcome Lorvane::Run(const std::vector<std::string>& args, const std::string& input) {

@@ -27,9 +27,12 @@ void WriteFile(const std::filesystem::path& p, const std::string& bytes);
 // text, so that a comparison with a report fails.
 std::string ReportAfterPlace(const std::string& err, const std::string& file = "-");
 
-// Runs `program` with `args`, standard input holding `input`, and `env`
-// ("NAME=VALUE" each) added to the environment; the three streams are
-// files in `dir`.
+// True when a program `name` is found on PATH.
+bool OnPath(const std::string& name);
+
+// Runs `program` (a path, or a name looked up on PATH) with `args`,
+// standard input holding `input` and `env` ("NAME=VALUE" each) added to the
+// environment; the three streams are files in `dir`.
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::filesystem::path& dir, const std::string& input = "",
                    const std::vector<std::string>& env = {});
