@@ -14,7 +14,7 @@ CMAKE_FLAGS  ?=
 PREFIX       ?= /usr/local
 DESTDIR      ?=
 
-.PHONY: all deps build test test-sanitize run bench clean format dist install uninstall
+.PHONY: all deps build test test-sanitize run bench clean format dist install uninstall package
 
 all: build
 
@@ -62,6 +62,12 @@ install: dist
 uninstall: dist
 	@scripts/uninstall $(BUILD_DIST) "$(PREFIX)" "$(DESTDIR)"
 	@scripts/refresh-desktop "$(DESTDIR)" "$(PREFIX)"
+
+# The Debian package in $(BUILD_DIST), checked with lintian.
+package: dist
+	@scripts/install-deps --package
+	cd $(BUILD_DIST) && cpack -G DEB
+	lintian --fail-on error $(BUILD_DIST)/lorvane_*.deb
 
 format:
 	find platform runtime engine cli workbench tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -87,6 +87,7 @@ TEST_F(Installed, FilesWhereTheDesktopAndManLookForThem) {
       {"share/man/man1/lorvane.1", false, "\\-\\-encoding auto|utf8|cp950"},
       {"share/man/man1/lorvane-workbench.1", false, ".TH LORVANE\\-WORKBENCH 1"},
       {"share/lorvane/examples/sample.zh.lvs", false, "定義函數  連加到N_1(N:整數):整數;"},
+      {"share/doc/lorvane/copyright", false, "Copyright"},
   };
   for (const auto& f : files) {
     const fs::path p = Under(f.path);
