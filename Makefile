@@ -5,11 +5,16 @@
 BUILD        ?= build
 BUILD_SAN    ?= build-sanitize
 BUILD_BENCH  ?= build-release
+BUILD_DIST   ?= build-dist
 WERROR       ?= OFF
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
+# Where make install puts the programs and their files; DESTDIR, when set,
+# is put in front of it (for staging).
+PREFIX       ?= /usr/local
+DESTDIR      ?=
 
-.PHONY: all deps build test test-sanitize run bench clean format
+.PHONY: all deps build test test-sanitize run bench clean format dist install uninstall package
 
 all: build
 
@@ -32,7 +37,9 @@ test-sanitize: deps
 	cd $(BUILD_SAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-run: build
+# Only the workbench and what it links.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target lorvane-workbench
 	@scripts/run-main $(BUILD)
 
 bench: deps
@@ -40,8 +47,30 @@ bench: deps
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	@scripts/run-benchmarks $(BUILD_BENCH)
 
+# What is installed and packaged: a Release build without the tests.
+$(BUILD_DIST)/build.ninja:
+	cmake -S . -B $(BUILD_DIST) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLORVANE_WERROR=$(WERROR) \
+	  -DLORVANE_TESTS=OFF $(CMAKE_FLAGS)
+
+dist: deps $(BUILD_DIST)/build.ninja
+	cmake --build $(BUILD_DIST) -j $(JOBS)
+
+install: dist
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIST) --prefix "$(PREFIX)"
+	@scripts/refresh-desktop "$(DESTDIR)" "$(PREFIX)"
+
+uninstall: dist
+	@scripts/uninstall $(BUILD_DIST) "$(PREFIX)" "$(DESTDIR)"
+	@scripts/refresh-desktop "$(DESTDIR)" "$(PREFIX)"
+
+# The Debian package in $(BUILD_DIST), checked with lintian.
+package: dist
+	@scripts/install-deps --package
+	cd $(BUILD_DIST) && cpack -G DEB
+	lintian --fail-on error $(BUILD_DIST)/lorvane_*.deb
+
 format:
 	find platform runtime engine cli workbench tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_DIST)

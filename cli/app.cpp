@@ -43,6 +43,11 @@ constexpr std::string_view kOptionHelp =
     "  When the script itself is read from standard input, the dialogs see end of\n"
     "  input.\n"
     "\n"
+    "Errors of run and check: the first line on standard error is\n"
+    "  FILE:LINE:COL: 錯誤: MESSAGE\n"
+    "  with LINE and COL counted from 1 (COL in characters; FILE is - for -e and\n"
+    "  standard input); the interpreter's report follows, counting rows from 0.\n"
+    "\n"
     "Exit status: 0 success, 1 the script failed, 2 usage or input error.\n";
 
 }  // namespace

@@ -4,12 +4,14 @@
 //
 // run prints the text form of the variable `result` on one line (an empty
 // line for Null or unassigned); check prints "語法檢查成功". A failure prints
-// the interpreter's report on standard error. The dialogs work in both:
+// where it stopped and the interpreter's report on standard error
+// (error_place.h). The dialogs work in both:
 // check may call routines too, for the initial values of declarations.
 #include <ostream>
 
 #include "cli/commands.h"
 #include "cli/encoding.h"
+#include "cli/error_place.h"
 #include "cli/exit_codes.h"
 #include "cli/script_source.h"
 #include "cli/session.h"
@@ -60,7 +62,7 @@ int RunCommand(CommandContext& context) {
     TgdInterpreter& interpreter = session.Interpreter();
     if (!interpreter.Run()) {
       context.out.flush();
-      context.err << PrintableText(interpreter.ErrorMessage);
+      PrintFailure(context, interpreter);
       return FailureStatus(session);
     }
     context.out << PrintableText(lv::VarToText(interpreter.GetVariables(kResultName))) << "\n";
@@ -74,7 +76,7 @@ int CheckCommand(CommandContext& context) {
     TgdInterpreter& interpreter = session.Interpreter();
     if (!interpreter.SyntaxCheck()) {
       context.out.flush();
-      context.err << PrintableText(interpreter.ErrorMessage);
+      PrintFailure(context, interpreter);
       return FailureStatus(session);
     }
     context.out << "語法檢查成功\n";

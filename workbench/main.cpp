@@ -1,6 +1,7 @@
 // The program: the application, the main window, the message loop. Without
 // a display it says how to start it instead of failing in the toolkit.
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Lorvane");
   QApplication::setApplicationVersion("0.5");
+  QApplication::setWindowIcon(QIcon(":/lorvane.svg"));
+  QGuiApplication::setDesktopFileName("lorvane-workbench");
   wb::TfInterpreterDemo window;
   window.show();
   return app.exec();

@@ -21,6 +21,22 @@ struct Outcome {
 std::string ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::string& bytes);
 
+// The standard error of a failed run or check after its first line, the
+// place "FILE:LINE:COL: 錯誤: MESSAGE", when that line names `file` and has
+// that form: what remains is the interpreter's report. Otherwise the whole
+// text, so that a comparison with a report fails.
+std::string ReportAfterPlace(const std::string& err, const std::string& file = "-");
+
+// True when a program `name` is found on PATH.
+bool OnPath(const std::string& name);
+
+// Runs `program` (a path, or a name looked up on PATH) with `args`,
+// standard input holding `input` and `env` ("NAME=VALUE" each) added to the
+// environment; the three streams are files in `dir`.
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& dir, const std::string& input = "",
+                   const std::vector<std::string>& env = {});
+
 class Lorvane : public ::testing::Test {
  protected:
   void SetUp() override;

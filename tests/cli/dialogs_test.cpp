@@ -21,6 +21,7 @@ using lv::cli::TerminalDialogs;
 using lv::cp950::Lit;
 using lvclitest::Lorvane;
 using lvclitest::Outcome;
+using lvclitest::ReportAfterPlace;
 
 // The flags of the button sets, and two flags that are no set of their own.
 constexpr int32_t kOk = 0, kOkCancel = 1, kAbortRetryIgnore = 2, kYesNoCancel = 3, kYesNo = 4,
@@ -201,7 +202,7 @@ TEST_F(Lorvane, WhatTheDialogsPrintedStaysWhenTheRunFails) {
   Outcome o = Run({"run", "-e", "begin ShowMessage('before'); result := 1 div 0; end"});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "before\n");
-  EXPECT_EQ(o.err,
+  EXPECT_EQ(ReportAfterPlace(o.err),
             "於 0列: begin ShowMessage('before'); result := 1 div 0; end\n"
             "錯  誤: 計算過程中導致除0計算\n");
 }
@@ -218,7 +219,8 @@ TEST_F(Lorvane, AnInputLineThatCannotBeTakenIsAnInputError) {
     Outcome o = Run({"run", "-e", "InputBox('c', 'p', 'd')"}, c.input);
     EXPECT_EQ(o.status, 2) << c.message;
     EXPECT_EQ(o.out, "p\n");
-    EXPECT_EQ(o.err, "於 0列: InputBox('c', 'p', 'd')\n錯  誤: " + c.message + "\n");
+    EXPECT_EQ(ReportAfterPlace(o.err),
+              "於 0列: InputBox('c', 'p', 'd')\n錯  誤: " + c.message + "\n");
   }
 }
 

@@ -17,6 +17,7 @@ namespace {
 using lv::cp950::Lit;
 using lvclitest::Lorvane;
 using lvclitest::Outcome;
+using lvclitest::ReportAfterPlace;
 
 // ---- --help, --version, usage errors ----
 
@@ -86,12 +87,52 @@ TEST_F(Lorvane, RunFailureReportsOnStandardError) {
   Outcome o = Run({"run", "-e", "1+2;"});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
-  EXPECT_EQ(o.err, "於 0列: 1+2;\n錯  誤: 運算式結尾不正確(;)\n");
+  EXPECT_EQ(ReportAfterPlace(o.err), "於 0列: 1+2;\n錯  誤: 運算式結尾不正確(;)\n");
 
   std::string file = File("bad.txt", "begin\r\n  x := 'open\r\nend\r\n");
   Outcome s = Run({"run", file});
   EXPECT_EQ(s.status, 1);
-  EXPECT_EQ(s.err, "於 1列:   x := 'open\n錯  誤: 解析文字時,在7行2,列發生錯誤:無效的字串常數\n");
+  EXPECT_EQ(ReportAfterPlace(s.err, file),
+            "於 1列:   x := 'open\n錯  誤: 解析文字時,在7行2,列發生錯誤:無效的字串常數\n");
+}
+
+// The first line names the place the way compilers do, LINE and COL from 1
+// and COL in characters: the last character read before the stop.
+TEST_F(Lorvane, FailureFirstNamesFileLineAndColumn) {
+  const std::string third = "開始\n  x := 1;\n  y := 甲 +;\n結束\n";
+  const std::string scan = "begin\n  x := 1;\n  甲 := 'open\nend\n";
+  struct {
+    std::string command;
+    std::string file;   // "" for -e TEXT, "-" for standard input
+    std::string bytes;  // the script
+    std::string place;  // the first line, FILE left out
+    int reportRow;      // the row the interpreter's report names
+  } cases[] = {
+      {"run", "third.lvs", third, ":3:11: 錯誤: 運算式語法錯誤(使用錯誤的符號';')", 2},
+      {"check", "third.lvs", third, ":3:11: 錯誤: 運算式語法錯誤(使用錯誤的符號';')", 2},
+      {"run", "big5.txt", Lit(third), ":3:11: 錯誤: 運算式語法錯誤(使用錯誤的符號';')", 2},
+      {"run", "", "1+2;", ":1:3: 錯誤: 運算式結尾不正確(;)", 0},
+      {"check", "-", "1 +\n\n  (2;", ":3:5: 錯誤: 運算式語法錯誤(缺少對稱的右括號')':';')", 2},
+      // The scanner's error stops at the end of the line it could not read.
+      {"run", "scan.lvs", scan, ":3:12: 錯誤: 解析文字時,在8行3,列發生錯誤:無效的字串常數", 2},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{c.command};
+    std::string name = c.file;
+    if (c.file.empty()) {
+      args.insert(args.end(), {"-e", c.bytes});
+      name = "-";
+    } else if (c.file != "-") {
+      name = File(c.file, c.bytes);
+    }
+    if (!c.file.empty()) args.push_back(name);
+    Outcome o = Run(args, c.file == "-" ? c.bytes : "");
+    EXPECT_EQ(o.status, 1) << c.file << " " << c.bytes;
+    const std::string firstLine = o.err.substr(0, o.err.find('\n'));
+    EXPECT_EQ(firstLine, name + c.place) << c.bytes;
+    const std::string row = " " + std::to_string(c.reportRow) + "列: ";
+    EXPECT_EQ(ReportAfterPlace(o.err, name).find("於" + row), 0u) << o.err;
+  }
 }
 
 TEST_F(Lorvane, OptionsReachTheInterpreter) {
@@ -119,7 +160,9 @@ TEST_F(Lorvane, OptionsReachTheInterpreter) {
     EXPECT_EQ(o.status, c.status) << c.option << " " << c.script << "\n" << o.err;
     EXPECT_EQ(o.out, c.out) << c.option << " " << c.script;
     if (c.status == 1) {
-      EXPECT_EQ(o.err.rfind("於 0列: " + std::string(c.script) + "\n錯  誤: ", 0), 0u) << o.err;
+      EXPECT_EQ(ReportAfterPlace(o.err).rfind("於 0列: " + std::string(c.script) + "\n錯  誤: ", 0),
+                0u)
+          << o.err;
     }
   }
 }
@@ -133,7 +176,7 @@ TEST_F(Lorvane, CheckSucceedsOrReports) {
   Outcome bad = Run({"check", "-e", "begin result := 1;"});
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.out, "");
-  EXPECT_EQ(bad.err,
+  EXPECT_EQ(ReportAfterPlace(bad.err),
             "於 0列: begin result := 1;\n錯  誤: 陳述區塊不完整，Begin無法找到對應的End\n");
 }
 

@@ -21,6 +21,7 @@ namespace {
 using lv::cp950::Lit;
 using lvclitest::Lorvane;
 using lvclitest::Outcome;
+using lvclitest::ReportAfterPlace;
 
 // A one-line script, what standard input holds for its dialogs, and what
 // it prints (the dialogs' lines, then the result line).
@@ -187,7 +188,8 @@ TEST_F(Routines, ErrorsReachTheReport) {
     Outcome o = Run({"run", "-e", c.script});
     EXPECT_EQ(o.status, 1) << c.script;
     EXPECT_EQ(o.out, "") << c.script;
-    EXPECT_EQ(o.err, "於 0列: " + std::string(c.script) + "\n錯  誤: " + c.message + "\n");
+    EXPECT_EQ(ReportAfterPlace(o.err),
+              "於 0列: " + std::string(c.script) + "\n錯  誤: " + c.message + "\n");
   }
 }
 
