@@ -22,7 +22,9 @@
 
 #include "workbench/DBGrid.h"
 #include "workbench/DBNavigator.h"
+#include "workbench/FindBar.h"
 #include "workbench/MarkMargin.h"
+#include "workbench/SourceEditor.h"
 #include "workbench/TableModel.h"
 #include "workbench/WorkbenchFonts.h"
 #include "workbench/ufInterpreterDemo.h"
@@ -158,6 +160,8 @@ void TfInterpreterDemo::BuildControls() {
   Splitter1->handle(1)->setObjectName("Splitter1");
   Splitter1->setSizes({kLeftPaneWidth, width() - kLeftPaneWidth - kSplitter1Width});
   Splitter1->setStretchFactor(1, 1);
+  BuildMenus(outer);
+  BuildStatusBar(outer);
 
   PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
   N1 = Named(PopupMenu1->addAction(U("辨識語法元素")), "N1");
@@ -291,16 +295,22 @@ QWidget* TfInterpreterDemo::BuildScriptPage() {
   groupCol->addLayout(markRow);
   auto* editRow = new QHBoxLayout;
   editRow->setSpacing(0);
-  reBlackPoint = Named(new TMarkMargin, "reBlackPoint");
+  reSource = Named(new TSourceEditor, "reSource");
+  reSource->setLineWrapMode(QPlainTextEdit::NoWrap);
+  reSource->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reSource->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reLineNumbers = Named(new TLineNumbers(*reSource), "reLineNumbers");
+  editRow->addWidget(reLineNumbers);
+  reBlackPoint = Named(new TMarkMargin(*reSource), "reBlackPoint");
   reBlackPoint->setFixedWidth(kMarginWidth);
   QPalette marks = reBlackPoint->palette();
   marks.setColor(QPalette::Text, kPurple);
-  marks.setColor(QPalette::Base, marks.color(QPalette::Button));  // the scroll bars' colour
   reBlackPoint->setPalette(marks);
   editRow->addWidget(reBlackPoint);
-  reSource = Memo("reSource");
   editRow->addWidget(reSource, 1);
   groupCol->addLayout(editRow, 1);
+  FindBar1 = Named(new TFindBar(*reSource), "FindBar1");
+  groupCol->addWidget(FindBar1);
   Splitter2->addWidget(GroupBox2);
 
   pcResult = Named(new QTabWidget, "pcResult");

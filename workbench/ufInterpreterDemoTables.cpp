@@ -21,8 +21,9 @@ constexpr int kLastListedSymbol = 127;
 }  // namespace
 
 void TfInterpreterDemo::SaveTable(lv::Table& table, TDBGrid& grid) {
-  std::optional<QString> name = Prompter().FileName(TFileDialog::SaveDialog2);
+  std::optional<QString> name = Prompter().FileName(TFileDialog::SaveDialog2, LastFolder());
   if (!name) return;
+  RememberFolder(*name);
   grid.CommitEdit();
   if (grid.Source()->Inserting() && !grid.Source()->Post()) return;  // refused, already told
   try {
@@ -33,8 +34,9 @@ void TfInterpreterDemo::SaveTable(lv::Table& table, TDBGrid& grid) {
 }
 
 void TfInterpreterDemo::LoadTable(lv::Table& table, TDBGrid& grid) {
-  std::optional<QString> name = Prompter().FileName(TFileDialog::OpenDialog2);
+  std::optional<QString> name = Prompter().FileName(TFileDialog::OpenDialog2, LastFolder());
   if (!name) return;
+  RememberFolder(*name);
   grid.CancelEdit();
   try {
     table.LoadFromFile(name->toStdString());
