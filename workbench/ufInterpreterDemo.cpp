@@ -140,6 +140,8 @@ void TfInterpreterDemo::FormShow() {
   auto kindTexts = [this] {
     dsTokenTable->SetDisplayText("TokenKind", &TfInterpreterDemo::DispTokenKind);
     dsIDentTable->SetDisplayText("IdentType", &TfInterpreterDemo::DispIdentKind);
+    dsTokenTable->SetKindCount("TokenKind", kTokenKinds);
+    dsIDentTable->SetKindCount("IdentType", kIdentKinds);
   };
   try {
     cbMarkTokensClick();

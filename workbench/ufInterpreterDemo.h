@@ -63,6 +63,11 @@ class TTableModel;
 class TTreeViewAdapter;
 struct TUnconvertible;
 
+// The number of token kinds (tkEOF .. tkUnKnown) and identifier kinds
+// (idKeyWord .. idLocalVariable): the values the kind columns take.
+inline constexpr int kTokenKinds = tkUnKnown + 1;
+inline constexpr int kIdentKinds = idLocalVariable + 1;
+
 class TfInterpreterDemo : public QWidget {
   Q_OBJECT
 

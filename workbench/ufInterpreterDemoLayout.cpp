@@ -23,6 +23,7 @@
 #include "workbench/DBGrid.h"
 #include "workbench/DBNavigator.h"
 #include "workbench/FindBar.h"
+#include "workbench/KindDelegate.h"
 #include "workbench/MarkMargin.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/TableModel.h"
@@ -120,6 +121,13 @@ QLabel* SideLabel(const char* name, const char* caption) {
   label->setFixedWidth(kSideLabelWidth);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   return label;
+}
+
+// The names of kinds 0 .. count - 1.
+QStringList KindNames(const char* (*name)(int), int count) {
+  QStringList names;
+  for (int i = 0; i < count; ++i) names << QString::fromLatin1(name(i));
+  return names;
 }
 
 void SetBackground(QWidget* w, const QColor& colour) {
@@ -364,6 +372,8 @@ QWidget* TfInterpreterDemo::BuildTokenTablePage() {
 
   DBGrid1 = Named(new TDBGrid, "DBGrid1");
   DBGrid1->SetSource(dsTokenTable);
+  DBGrid1->setItemDelegateForColumn(
+      1, new TKindDelegate(KindNames(&TokenKindName, kTokenKinds), DBGrid1));
   DBNavigator1->SetGrid(DBGrid1);
   col->addWidget(DBGrid1, 1);
   return page;
@@ -382,6 +392,8 @@ QWidget* TfInterpreterDemo::BuildIdentTablePage() {
 
   DBGrid2 = Named(new TDBGrid, "DBGrid2");
   DBGrid2->SetSource(dsIDentTable);
+  DBGrid2->setItemDelegateForColumn(
+      1, new TKindDelegate(KindNames(&IdentKindName, kIdentKinds), DBGrid2));
   DBNavigator2->SetGrid(DBGrid2);
   col->addWidget(DBGrid2, 1);
   return page;
