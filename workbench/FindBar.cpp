@@ -105,7 +105,9 @@ TFindBar::TFindBar(QPlainTextEdit& editor, QWidget* parent) : QWidget(parent), e
   replaceText_->setObjectName("edReplaceText");
   replaceText_->setPlaceholderText(U("取代為"));
   QPushButton* one = button("bReplace", "取代");
+  one->setToolTip(U("取代選取的相符文字，再找下一個"));
   QPushButton* all = button("bReplaceAll", "全部取代");
+  all->setToolTip(U("取代全部相符的文字 (可一次復原)"));
   replaceRow->addWidget(new QLabel(U("取代："), replaceRow_));
   replaceRow->addWidget(replaceText_, 1);
   replaceRow->addWidget(one);

@@ -106,6 +106,7 @@ QString TMarkMargin::Mark(int row) const {
 void TMarkMargin::SetPausedLine(int row) {
   pausedLine_ = row;
   update();
+  emit pausedLineChanged(row);
 }
 
 int TMarkMargin::RowAt(int y) const {

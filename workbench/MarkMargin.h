@@ -71,6 +71,8 @@ class TMarkMargin : public QWidget {
   void mousePressed(Qt::MouseButton button);
   // The set of breakpoints changed (a toggle, or an edit that moved them).
   void breakpointsChanged();
+  // SetPausedLine was called.
+  void pausedLineChanged(int row);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -54,6 +54,8 @@ void TfInterpreterDemo::ConnectEditing() {
     errorLine_ = -1;
     UpdateLineHighlights();
   });
+  connect(reBlackPoint, &TMarkMargin::pausedLineChanged, this,
+          &TfInterpreterDemo::UpdateLineHighlights);
   recoveryTimer_ = new QTimer(this);
   recoveryTimer_->setInterval(kRecoveryIntervalMs);
   connect(recoveryTimer_, &QTimer::timeout, this, &TfInterpreterDemo::WriteRecovery);
