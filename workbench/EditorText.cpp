@@ -2,6 +2,9 @@
 // character, its report, and the encoding of script files.
 #include "workbench/EditorText.h"
 
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -91,6 +94,38 @@ QStringList ScriptLines(const QString& text) {
   }
   if (start < text.size()) lines << text.mid(start);
   return lines;
+}
+
+QString FileErrorText(const QFileDevice& file) {
+  struct TReason {
+    QFileDevice::FileError error;
+    const char* text;  // UTF-8
+  };
+  static const TReason kReasons[] = {
+      {QFileDevice::ReadError, "讀取時發生錯誤"},
+      {QFileDevice::WriteError, "寫入時發生錯誤 (磁碟可能已滿)"},
+      {QFileDevice::FatalError, "發生無法處理的錯誤"},
+      {QFileDevice::ResourceError, "磁碟空間或系統資源不足"},
+      {QFileDevice::OpenError, "無法開啟"},
+      {QFileDevice::AbortError, "動作已中止"},
+      {QFileDevice::TimeOutError, "逾時"},
+      {QFileDevice::RemoveError, "無法刪除"},
+      {QFileDevice::RenameError, "無法更名"},
+      {QFileDevice::PositionError, "無法移到檔案中的位置"},
+      {QFileDevice::ResizeError, "無法改變檔案大小"},
+      {QFileDevice::PermissionsError, "沒有權限"},
+      {QFileDevice::CopyError, "無法複製"},
+  };
+  const QFileInfo info(file.fileName());
+  if (!info.absoluteDir().exists()) return QString::fromUtf8("資料夾不存在");
+  if (file.error() == QFileDevice::OpenError) {
+    if (!file.isWritable() && !info.exists()) return QString::fromUtf8("檔案不存在");
+    if (info.isDir()) return QString::fromUtf8("這是資料夾，不是檔案");
+    if (info.exists() && !info.isReadable()) return QString::fromUtf8("沒有讀取的權限");
+  }
+  for (const TReason& r : kReasons)
+    if (r.error == file.error()) return QString::fromUtf8(r.text);
+  return QString::fromUtf8("發生錯誤");
 }
 
 QString EncodingName(TScriptEncoding encoding) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+class QFileDevice;
 class QTextBlock;
 class QTextDocument;
 
@@ -54,6 +55,10 @@ QString UnconvertibleReport(const TUnconvertible& problem);
 // The lines of a text: split at CR LF, a lone CR and a lone LF; a final
 // line break adds no empty line.
 QStringList ScriptLines(const QString& text);
+
+// Why `file` could not be opened, read or written, in the user's words
+// (the system's own text is English).
+QString FileErrorText(const QFileDevice& file);
 
 // How a script file is written.
 enum class TScriptEncoding {

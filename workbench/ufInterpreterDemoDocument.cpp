@@ -108,20 +108,21 @@ void TfInterpreterDemo::DocumentIs(const QString& fileName, const TFileFormat& f
 bool TfInterpreterDemo::LoadFrom(const QString& name) {
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) {
-    Prompter().ShowError(U("無法開啟檔案 %1：%2").arg(name, file.errorString()));
+    Prompter().ShowError(U("無法開啟檔案 %1：%2").arg(name, FileErrorText(file)));
     return false;
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    Prompter().ShowError(U("無法讀取檔案 %1：%2").arg(name, file.errorString()));
+    Prompter().ShowError(U("無法讀取檔案 %1：%2").arg(name, FileErrorText(file)));
     return false;
   }
   QString text;
   TFileFormat format;
   try {
     text = DecodeScriptFile(bytes, &format);
-  } catch (const lv::Exception& e) {
-    Prompter().ShowError(U("無法載入檔案 %1：%2").arg(name, ErrorText(e)));
+  } catch (const lv::Exception&) {
+    Prompter().ShowError(
+        U("無法載入檔案 %1：內容既不是 UTF-8 也不是 Big5 (code page 950) 文字").arg(name));
     return false;
   }
   ReplaceText(ScriptLines(text).join('\n'));
@@ -152,7 +153,7 @@ bool TfInterpreterDemo::SaveTo(const QString& name, TFileFormat format) {
   QSaveFile file(name);
   const QByteArray bytes = EncodeScriptFile(lines, format);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    Prompter().ShowError(U("無法寫入檔案 %1：%2").arg(name, file.errorString()));
+    Prompter().ShowError(U("無法寫入檔案 %1：%2").arg(name, FileErrorText(file)));
     return false;
   }
   DocumentIs(name, format);

@@ -9,6 +9,7 @@
 
 #include "platform/exception.h"
 #include "workbench/DBGrid.h"
+#include "workbench/EditorText.h"
 #include "workbench/TableModel.h"
 #include "workbench/TextConv.h"
 #include "workbench/ufInterpreterDemo.h"
@@ -34,7 +35,7 @@ QString U(const char* utf8) {
 QString LoadFailure(const QString& name) {
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly))
-    return U("無法開啟檔案「%1」：%2").arg(name, file.errorString());
+    return U("無法開啟檔案「%1」：%2").arg(name, FileErrorText(file));
   const QByteArray bytes = file.readAll();
   try {
     [[maybe_unused]] const nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end());

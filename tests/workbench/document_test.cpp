@@ -6,6 +6,7 @@
 // the recovery copy.
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -265,6 +266,23 @@ TEST_F(DocumentTest, TheRecoveryCopyIsWrittenOfferedAndRemoved) {
   Window().OfferRecovery();
   EXPECT_EQ(Editor()->toPlainText(), sample);
   EXPECT_FALSE(QFile::exists(copy));
+}
+
+TEST_F(DocumentTest, FileErrorsAreToldInChinese) {
+  Write("bad.txt", QByteArray("ab\x81\x20", 4));  // neither UTF-8 nor code page 950
+  QDir(dir.path()).mkdir("folder.txt");
+  EXPECT_FALSE(Window().OpenFile(Path("missing.txt")));
+  EXPECT_FALSE(Window().OpenFile(Path("bad.txt")));
+  EXPECT_FALSE(Window().OpenFile(Path("folder.txt")));
+  prompter.fileNames = {Path("no/such/dir/s.txt")};
+  Click("BitBtn1");
+  const QStringList expected = {
+      U("無法開啟檔案 %1：檔案不存在").arg(Path("missing.txt")),
+      U("無法載入檔案 %1：內容既不是 UTF-8 也不是 Big5 (code page 950) 文字").arg(Path("bad.txt")),
+      U("無法開啟檔案 %1：這是資料夾，不是檔案").arg(Path("folder.txt")),
+      U("無法寫入檔案 %1：資料夾不存在").arg(Path("no/such/dir/s.txt")),
+  };
+  EXPECT_EQ(prompter.errors, expected);
 }
 
 TEST_F(DocumentTest, KeysAndFocus) {
