@@ -108,9 +108,17 @@ void TfInterpreterDemo::mnToggleBreakpointClick() {
 }
 
 void TfInterpreterDemo::mnDictionaryClick() {
-  QTextCursor c = reSource->textCursor();
-  c.select(QTextCursor::WordUnderCursor);
-  const QString word = c.selectedText().trimmed();
+  // The name at the caret: the run of letters, digits and "_" around it
+  // (Chinese characters are letters).
+  const QTextCursor caret = reSource->textCursor();
+  const QString line = caret.block().text();
+  auto inName = [&](int i) {
+    return i >= 0 && i < line.size() && (line[i].isLetterOrNumber() || line[i] == '_');
+  };
+  int from = caret.positionInBlock(), to = from;
+  while (inName(from - 1)) --from;
+  while (inName(to)) ++to;
+  const QString word = line.mid(from, to - from);
   if (!word.isEmpty()) {
     const auto found = TreeView1->findItems(word, Qt::MatchFixedString | Qt::MatchRecursive);
     if (!found.isEmpty()) TreeView1->setCurrentItem(found.front());

@@ -171,6 +171,17 @@ TEST_F(EditingTest, TheGrammarTreeShowsEntriesChosenByKeyboard) {
   EXPECT_EQ(Find<QListWidget>("lbGrammar")->count(), 0);
 }
 
+TEST_F(EditingTest, F1ShowsTheDictionaryEntryOfTheNameAtTheCaret) {
+  SetScript(U("x := 取整數(2.5);"));
+  Caret(0, 7);
+  Editor()->setFocus();
+  QTest::keyClick(Editor(), Qt::Key_F1);
+  auto* tree = Find<QTreeWidget>("TreeView1");
+  ASSERT_NE(tree->currentItem(), nullptr);
+  EXPECT_EQ(tree->currentItem()->text(0), U("取整數"));
+  EXPECT_EQ(MemoText("mDesc"), U("求X的4捨6入5逢偶"));
+}
+
 TEST_F(EditingTest, MenusHoldTheCommandsWithTheirShortcutsAndButtonsTellTheirs) {
   QStringList menus;
   for (QAction* a : Find<QMenuBar>("MainMenu1")->actions()) menus << a->text();
