@@ -142,6 +142,7 @@ class TfInterpreterDemo : public QWidget {
   void mnFindClick();     // 尋找: the find bar
   void mnReplaceClick();  // 取代: the find bar with its replace row
   void mnFindNextClick();
+  void mnFindPreviousClick();
   void mnGoToLineClick();
   void mnZoomInClick();
   void mnZoomOutClick();

@@ -1,4 +1,5 @@
-// Editing commands of the window: the find bar (尋找, 取代, 尋找下一個),
+// Editing commands of the window: the find bar (尋找, 取代, 尋找下一個,
+// 尋找上一個),
 // 跳至行, zoom (remembered in the settings), the breakpoint of the caret's
 // line, the dictionary at the caret's word, 關於, and the highlighted lines
 // of the editor (the caret's, the last error's, a paused run's).
@@ -79,6 +80,14 @@ void TfInterpreterDemo::mnFindNextClick() {
     return;
   }
   FindBar1->FindNext();
+}
+
+void TfInterpreterDemo::mnFindPreviousClick() {
+  if (FindBar1->FindText()->text().isEmpty()) {
+    FindBar1->Open(false);
+    return;
+  }
+  FindBar1->FindNext(true);
 }
 
 void TfInterpreterDemo::mnGoToLineClick() {

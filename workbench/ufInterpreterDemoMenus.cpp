@@ -59,6 +59,8 @@ const TMenuCommand kMenuCommands[] = {
     {"編輯", "mnFind", "尋找…", "Ctrl+F", &TfInterpreterDemo::mnFindClick, nullptr},
     {"編輯", "mnReplace", "取代…", "Ctrl+H", &TfInterpreterDemo::mnReplaceClick, nullptr},
     {"編輯", "mnFindNext", "尋找下一個", "F3", &TfInterpreterDemo::mnFindNextClick, nullptr},
+    {"編輯", "mnFindPrevious", "尋找上一個", "Shift+F3", &TfInterpreterDemo::mnFindPreviousClick,
+     nullptr},
     {"編輯", "mnGoToLine", "跳至行…", "Ctrl+G", &TfInterpreterDemo::mnGoToLineClick, nullptr},
     {"編輯", nullptr, nullptr, nullptr, nullptr, nullptr},
     {"編輯", "mnSelectAll", "全選", "Ctrl+A", nullptr, &QPlainTextEdit::selectAll},

@@ -68,6 +68,10 @@ TEST_F(EditingTest, FindSelectsMatchesWithTheBarsOptions) {
     }
     EXPECT_EQ(found, c.starts) << c.matchCase << c.wholeWord;
   }
+  // Backwards, wrapping to the last match.
+  Caret(0, 0);
+  Trigger("mnFindPrevious");
+  EXPECT_EQ(Editor()->textCursor().selectionStart(), 4);
   // Without wrapping the last match stays, and the bar says so.
   Bar()->Wrap()->setChecked(false);
   EXPECT_FALSE(Bar()->FindNext());
@@ -201,6 +205,7 @@ TEST_F(EditingTest, MenusHoldTheCommandsWithTheirShortcutsAndButtonsTellTheirs) 
       {"mnFind", "Ctrl+F"},
       {"mnReplace", "Ctrl+H"},
       {"mnFindNext", "F3"},
+      {"mnFindPrevious", "Shift+F3"},
       {"mnGoToLine", "Ctrl+G"},
       {"mnSelectAll", "Ctrl+A"},
       {"mnCheck", "Ctrl+F9"},
