@@ -8,8 +8,8 @@
 //   ufInterpreterDemoMenus.cpp       the menu bar, its shortcuts, the status bar
 //   ufInterpreterDemoDocument.cpp    the script's file: open, save, ask, recent, recovery
 //   ufInterpreterDemoEditing.cpp     find and replace, go to line, zoom, line highlights
-//   ufInterpreterDemoScript.cpp      check, run, save, load, token listing, clear
-//   ufInterpreterDemoMarking.cpp     token marking of the editor, the mark margin
+//   ufInterpreterDemoScript.cpp      check, run, token listing, clear
+//   ufInterpreterDemoMarking.cpp     token marking of the editor, the gutter's breakpoints
 //   ufInterpreterDemoDictionary.cpp  the grammar dictionary pane
 //   ufInterpreterDemoVariables.cpp   the variables panel
 //   ufInterpreterDemoTables.cpp      the token and identifier tables, the symbol set
@@ -17,7 +17,6 @@
 // In this file: TfInterpreterDemo.
 #pragma once
 
-#include <QTextEdit>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -30,30 +29,30 @@
 #include "workbench/SourceEditor.h"
 #include "workbench/WorkbenchPrompter.h"
 
+class QAction;
 class QCheckBox;
 class QCloseEvent;
-class QMenuBar;
-class QStatusBar;
-class QTimer;
-class QVBoxLayout;
 class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QStatusBar;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 class QTreeWidget;
-class QAction;
+class QVBoxLayout;
 class IgdDialogs;
 
 namespace wb {
 
 class TDBGrid;
-class TFindBar;
 class TDBNavigator;
+class TFindBar;
 class TLineNumbers;
 class TMarkMargin;
 class TQtDialogs;
@@ -102,8 +101,8 @@ class TfInterpreterDemo : public QWidget {
   // Offers the recovery copy an earlier session left behind when it ended
   // without closing; call once the window is shown.
   void OfferRecovery();
-  // Writes the recovery copy of unsaved text (a timer does it every
-  // kRecoveryIntervalMs); removes it when nothing is unsaved.
+  // Writes the recovery copy of unsaved text (a timer does it every 30
+  // seconds); removes it when nothing is unsaved.
   void WriteRecovery();
   // Where the recovery copy is kept: the application's data folder.
   static QString RecoveryFileName();
