@@ -3,7 +3,6 @@
 #include "workbench/FindBar.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 namespace wb {
 
@@ -64,15 +64,22 @@ int ReplaceAllInEditor(QPlainTextEdit& editor, const TFindOptions& options,
 }
 
 TFindBar::TFindBar(QPlainTextEdit& editor, QWidget* parent) : QWidget(parent), editor_(editor) {
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(0, 2, 0, 0);
-  grid->setHorizontalSpacing(4);
-  grid->setVerticalSpacing(2);
+  // Three rows, so the bar fits the editor's width: what to find with its
+  // buttons; the options and what the last search found; the replace row.
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(0, 2, 0, 0);
+  rows->setSpacing(2);
   auto button = [this](const char* name, const char* caption) {
     auto* b = new QPushButton(U(caption), this);
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+  };
+  auto row = [rows] {
+    auto* r = new QHBoxLayout;
+    r->setSpacing(4);
+    rows->addLayout(r);
+    return r;
   };
 
   findText_ = new QLineEdit(this);
@@ -82,25 +89,29 @@ TFindBar::TFindBar(QPlainTextEdit& editor, QWidget* parent) : QWidget(parent), e
   next->setToolTip(U("尋找下一個 (F3)"));
   QPushButton* previous = button("bFindPrevious", "上一個");
   previous->setToolTip(U("尋找上一個 (Shift+F3)"));
+  QPushButton* close = button("bFindClose", "關閉");
+  close->setToolTip(U("關閉尋找列 (Esc)"));
+  QHBoxLayout* findRow = row();
+  findRow->addWidget(new QLabel(U("尋找："), this));
+  findRow->addWidget(findText_, 1);
+  findRow->addWidget(next);
+  findRow->addWidget(previous);
+  findRow->addWidget(close);
+
   matchCase_ = new QCheckBox(U("大小寫須相符"), this);
   wholeWord_ = new QCheckBox(U("全字拼寫須相符"), this);
   wrap_ = new QCheckBox(U("循環搜尋"), this);
   wrap_->setChecked(true);
   status_ = new QLabel(this);
-  QPushButton* close = button("bFindClose", "關閉");
-  close->setToolTip(U("關閉尋找列 (Esc)"));
-  auto* findRow = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{next, previous, matchCase_, wholeWord_, wrap_})
-    findRow->addWidget(w);
-  findRow->addWidget(status_, 1);
-  findRow->addWidget(close);
-  grid->addWidget(new QLabel(U("尋找："), this), 0, 0);
-  grid->addWidget(findText_, 0, 1);
-  grid->addLayout(findRow, 0, 2);
+  QHBoxLayout* optionRow = row();
+  for (QWidget* w : std::initializer_list<QWidget*>{matchCase_, wholeWord_, wrap_})
+    optionRow->addWidget(w);
+  optionRow->addWidget(status_, 1);
 
   replaceRow_ = new QWidget(this);
   auto* replaceRow = new QHBoxLayout(replaceRow_);
   replaceRow->setContentsMargins(0, 0, 0, 0);
+  replaceRow->setSpacing(4);
   replaceText_ = new QLineEdit(replaceRow_);
   replaceText_->setObjectName("edReplaceText");
   replaceText_->setPlaceholderText(U("取代為"));
@@ -112,9 +123,7 @@ TFindBar::TFindBar(QPlainTextEdit& editor, QWidget* parent) : QWidget(parent), e
   replaceRow->addWidget(replaceText_, 1);
   replaceRow->addWidget(one);
   replaceRow->addWidget(all);
-  replaceRow->addStretch();
-  grid->addWidget(replaceRow_, 1, 0, 1, 3);
-  grid->setColumnStretch(1, 1);
+  rows->addWidget(replaceRow_);
 
   connect(findText_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
   connect(next, &QPushButton::clicked, this, [this] { FindNext(); });
