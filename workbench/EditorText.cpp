@@ -2,6 +2,9 @@
 // character, its report, and the encoding of script files.
 #include "workbench/EditorText.h"
 
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -93,26 +96,87 @@ QStringList ScriptLines(const QString& text) {
   return lines;
 }
 
-QByteArray EncodeScriptFile(const QStringList& lines) {
-  QByteArray out;
-  for (const QString& line : lines) {
-    out += line.toUtf8();
-    out += '\n';
+QString FileErrorText(const QFileDevice& file) {
+  struct TReason {
+    QFileDevice::FileError error;
+    const char* text;  // UTF-8
+  };
+  static const TReason kReasons[] = {
+      {QFileDevice::ReadError, "讀取時發生錯誤"},
+      {QFileDevice::WriteError, "寫入時發生錯誤 (磁碟可能已滿)"},
+      {QFileDevice::FatalError, "發生無法處理的錯誤"},
+      {QFileDevice::ResourceError, "磁碟空間或系統資源不足"},
+      {QFileDevice::OpenError, "無法開啟"},
+      {QFileDevice::AbortError, "動作已中止"},
+      {QFileDevice::TimeOutError, "逾時"},
+      {QFileDevice::RemoveError, "無法刪除"},
+      {QFileDevice::RenameError, "無法更名"},
+      {QFileDevice::PositionError, "無法移到檔案中的位置"},
+      {QFileDevice::ResizeError, "無法改變檔案大小"},
+      {QFileDevice::PermissionsError, "沒有權限"},
+      {QFileDevice::CopyError, "無法複製"},
+  };
+  const QFileInfo info(file.fileName());
+  if (!info.absoluteDir().exists()) return QString::fromUtf8("資料夾不存在");
+  if (file.error() == QFileDevice::OpenError) {
+    if (!file.isWritable() && !info.exists()) return QString::fromUtf8("檔案不存在");
+    if (info.isDir()) return QString::fromUtf8("這是資料夾，不是檔案");
+    if (info.exists() && !info.isReadable()) return QString::fromUtf8("沒有讀取的權限");
+  }
+  for (const TReason& r : kReasons)
+    if (r.error == file.error()) return QString::fromUtf8(r.text);
+  return QString::fromUtf8("發生錯誤");
+}
+
+QString EncodingName(TScriptEncoding encoding) {
+  switch (encoding) {
+    case TScriptEncoding::Utf8Bom:
+      return "UTF-8 (BOM)";
+    case TScriptEncoding::Big5:
+      return "Big5";
+    case TScriptEncoding::Utf8:
+      break;
+  }
+  return "UTF-8";
+}
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+}  // namespace
+
+QByteArray EncodeScriptFile(const QStringList& lines, const TFileFormat& format) {
+  QByteArray out = format.encoding == TScriptEncoding::Utf8Bom ? kBom : QByteArray();
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    out += format.encoding == TScriptEncoding::Big5 ? QByteArray::fromStdString(ToCp950(lines[i]))
+                                                    : lines[i].toUtf8();
+    if (i + 1 < lines.size() || format.finalBreak) out += format.crlf ? "\r\n" : "\n";
   }
   return out;
 }
 
-QString DecodeScriptFile(const QByteArray& bytes) {
-  static const QByteArray kBom("\xEF\xBB\xBF");
+QString DecodeScriptFile(const QByteArray& bytes, TFileFormat* format) {
+  if (format) {
+    const qsizetype lf = bytes.indexOf('\n');
+    format->crlf = lf > 0 && bytes[lf - 1] == '\r';
+    format->finalBreak = bytes.isEmpty() || bytes.endsWith('\n') || bytes.endsWith('\r');
+  }
+  TScriptEncoding* encoding = format ? &format->encoding : nullptr;
   const bool bom = bytes.startsWith(kBom);
   QByteArrayView body = bom ? QByteArrayView(bytes).sliced(kBom.size()) : QByteArrayView(bytes);
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(body);
-  if (!utf8.hasError()) return text;
+  if (!utf8.hasError()) {
+    if (encoding) *encoding = bom ? TScriptEncoding::Utf8Bom : TScriptEncoding::Utf8;
+    return text;
+  }
   if (bom)
     throw lv::EEncodingError(lv::cp950::Lit("檔案開頭標示為 UTF-8，內容卻不是有效的 UTF-8 文字"));
-  return QString::fromStdU16String(
+  text = QString::fromStdU16String(
       lv::cp950::ToUtf16(std::string_view(bytes.constData(), bytes.size())));
+  if (encoding) *encoding = TScriptEncoding::Big5;
+  return text;
 }
 
 }  // namespace wb

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+class QFileDevice;
 class QTextBlock;
 class QTextDocument;
 
@@ -55,13 +56,36 @@ QString UnconvertibleReport(const TUnconvertible& problem);
 // line break adds no empty line.
 QStringList ScriptLines(const QString& text);
 
-// A script file: every line followed by a line feed, in UTF-8 without a
-// byte order mark.
-QByteArray EncodeScriptFile(const QStringList& lines);
+// Why `file` could not be opened, read or written, in the user's words
+// (the system's own text is English).
+QString FileErrorText(const QFileDevice& file);
+
+// How a script file is written.
+enum class TScriptEncoding {
+  Utf8,     // UTF-8 without a byte order mark (new files)
+  Utf8Bom,  // UTF-8 after a byte order mark
+  Big5,     // code page 950
+};
+
+// The encoding's name as the status bar shows it.
+QString EncodingName(TScriptEncoding encoding);
+
+// How a script file was written, so saving it keeps its form.
+struct TFileFormat {
+  TScriptEncoding encoding = TScriptEncoding::Utf8;
+  bool crlf = false;       // lines end with CR LF (else with LF)
+  bool finalBreak = true;  // the last line ends with a line break too
+};
+
+// A script file: the lines with the line breaks and encoding of `format`.
+// Throws lv::EEncodingError when a character cannot be written in code
+// page 950 (FirstUnconvertible finds it first).
+QByteArray EncodeScriptFile(const QStringList& lines, const TFileFormat& format = {});
 
 // The text of a script file: UTF-8 after a byte order mark, else UTF-8 when
-// the bytes are valid UTF-8, else code page 950. Throws lv::EEncodingError
+// the bytes are valid UTF-8, else code page 950; `format`, when given,
+// receives the encoding and line breaks found. Throws lv::EEncodingError
 // when the bytes are none of these.
-QString DecodeScriptFile(const QByteArray& bytes);
+QString DecodeScriptFile(const QByteArray& bytes, TFileFormat* format = nullptr);
 
 }  // namespace wb

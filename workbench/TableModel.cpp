@@ -6,12 +6,65 @@
 
 #include "platform/cp950.h"
 #include "platform/exception.h"
+#include "workbench/EditorText.h"
 #include "workbench/TextConv.h"
 
 namespace wb {
 
+namespace {
+
+QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
 TTableModel::TTableModel(std::vector<TGridColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), columns_(std::move(columns)), display_(columns_.size()) {}
+    : QAbstractTableModel(parent),
+      columns_(std::move(columns)),
+      display_(columns_.size()),
+      kinds_(columns_.size(), 0) {}
+
+void TTableModel::SetKindCount(const std::string& field, int count) {
+  for (size_t c = 0; c < columns_.size(); ++c)
+    if (lv::cp950::SameText(columns_[c].field, field)) kinds_[c] = count;
+}
+
+int TTableModel::ColumnOf(int field) const {
+  for (size_t c = 0; c < columns_.size(); ++c)
+    if (FieldOf(static_cast<int>(c)) == field) return static_cast<int>(c);
+  return -1;
+}
+
+QString TTableModel::Where(int field, int row) const {
+  const int column = ColumnOf(field);
+  const QString title = column >= 0 ? U(columns_[static_cast<size_t>(column)].caption)
+                                    : FromCp950(table_->Field(field).name);
+  return U("第 %1 列的「%2」").arg(row + 1).arg(title);
+}
+
+std::optional<QString> TTableModel::Refusal(int field, int row, const lv::FieldValue& v) const {
+  const lv::FieldDef& def = table_->Field(field);
+  if (lv::IsNullValue(v) ||
+      (std::holds_alternative<std::string>(v) && std::get<std::string>(v).empty())) {
+    if (def.required) return Where(field, row) + U("必須有值");
+    return std::nullopt;
+  }
+  if (const auto* s = std::get_if<std::string>(&v); s && static_cast<int>(s->size()) > def.size)
+    return Where(field, row) +
+           U("最多 %1 個位元組 (一個中文字佔 2 個)，這個值有 %2 個").arg(def.size).arg(s->size());
+  const int column = ColumnOf(field);
+  const int kinds = column >= 0 ? kinds_[static_cast<size_t>(column)] : 0;
+  if (const auto* i = std::get_if<int32_t>(&v); i && kinds > 0 && (*i < 0 || *i >= kinds)) {
+    const auto& name = display_[static_cast<size_t>(column)];
+    return Where(field, row) + U("沒有 %1 這個類型；可用的是 0 (%2) 到 %3 (%4)")
+                                   .arg(*i)
+                                   .arg(FromCp950(name ? name(0) : "0"))
+                                   .arg(kinds - 1)
+                                   .arg(FromCp950(name ? name(kinds - 1) : ""));
+  }
+  return std::nullopt;
+}
 
 TTableModel::~TTableModel() {
   SetTable(nullptr);
@@ -77,25 +130,37 @@ QVariant TTableModel::data(const QModelIndex& index, int role) const {
   return QString();
 }
 
-std::optional<lv::FieldValue> TTableModel::ParseCell(int field, const QVariant& value) {
+std::optional<lv::FieldValue> TTableModel::ParseCell(int field, int row, const QVariant& value) {
   const QString text = value.toString();
-  try {
-    if (table_->Field(field).type == lv::FieldType::String) return lv::FieldValue(ToCp950(text));
+  std::optional<lv::FieldValue> v;
+  if (table_->Field(field).type == lv::FieldType::String) {
+    if (std::optional<int> at = FirstUnconvertible(text)) {
+      emit editRefused(Where(field, row) +
+                       U("不能含有 code page 950 (Big5) 無法表示的字元「%1」")
+                           .arg(text.mid(*at, text.at(*at).isHighSurrogate() ? 2 : 1)));
+      return std::nullopt;
+    }
+    v = lv::FieldValue(ToCp950(text));
+  } else {
     const QByteArray digits = text.trimmed().toUtf8();
-    if (digits.isEmpty()) return lv::FieldValue();
     int32_t n = 0;
     const char* first = digits.constData() + (digits.startsWith('+') ? 1 : 0);
     const char* last = digits.constData() + digits.size();
     auto [end, ec] = std::from_chars(first, last, n);
-    if (ec != std::errc() || end != last) {
-      emit editRefused(QString("'%1' is not a valid integer value").arg(text));
+    if (digits.isEmpty()) {
+      v = lv::FieldValue();
+    } else if (ec != std::errc() || end != last) {
+      emit editRefused(Where(field, row) + U("必須是整數，「%1」不是整數").arg(text));
       return std::nullopt;
+    } else {
+      v = lv::FieldValue(n);
     }
-    return lv::FieldValue(n);
-  } catch (const lv::Exception& e) {
-    emit editRefused(FromCp950(e.Message()));
+  }
+  if (std::optional<QString> why = Refusal(field, row, *v)) {
+    emit editRefused(*why);
     return std::nullopt;
   }
+  return v;
 }
 
 bool TTableModel::MoveWith(int from, const std::function<int()>& change) {
@@ -105,10 +170,10 @@ bool TTableModel::MoveWith(int from, const std::function<int()>& change) {
   ownChange_ = true;
   try {
     to = change();
-  } catch (const lv::Exception& e) {
+  } catch (const lv::Exception&) {
     ownChange_ = false;
     emit layoutChanged();
-    emit editRefused(FromCp950(e.Message()));
+    emit editRefused(U("表格不接受第 %1 列的這個修改").arg(from + 1));
     return false;
   }
   ownChange_ = false;
@@ -134,7 +199,7 @@ bool TTableModel::setData(const QModelIndex& index, const QVariant& value, int r
   if (role != Qt::EditRole) return false;
   const int field = FieldOf(index.column());
   if (field < 0 || index.row() < 0 || index.row() >= rowCount()) return false;
-  std::optional<lv::FieldValue> v = ParseCell(field, value);
+  std::optional<lv::FieldValue> v = ParseCell(field, index.row(), value);
   if (!v) return false;
   if (index.row() == InsertRow()) {
     insertValues_[static_cast<size_t>(field)] = std::move(*v);
@@ -172,6 +237,12 @@ void TTableModel::BeginInsert() {
 std::optional<int> TTableModel::Post() {
   if (!inserting_) return std::nullopt;
   const int from = InsertRow();
+  for (int f = 0; f < static_cast<int>(insertValues_.size()); ++f) {
+    if (std::optional<QString> why = Refusal(f, from, insertValues_[static_cast<size_t>(f)])) {
+      emit editRefused(*why);
+      return std::nullopt;
+    }
+  }
   int at = -1;
   bool ok = MoveWith(from, [&] {
     at = table_->Append(insertValues_);
@@ -203,11 +274,11 @@ void TTableModel::DeleteRow(int row) {
     beginRemoveRows({}, row, row);
     table_->DeleteRow(row);
     endRemoveRows();
-  } catch (const lv::Exception& e) {
+  } catch (const lv::Exception&) {
     endRemoveRows();
     ownChange_ = false;
     Refresh();
-    emit editRefused(FromCp950(e.Message()));
+    emit editRefused(U("無法刪除第 %1 列").arg(row + 1));
     return;
   }
   ownChange_ = false;

@@ -1,9 +1,10 @@
 // The data source of a grid: a Qt table model over an in-memory table
 // (lv::Table) that follows the table's change notices.
 //
-// Cell edits go straight into the table; a value the table refuses (a
-// missing required value, a value too long, a text that is no number) is
-// reported through editRefused and the row keeps its old values. A row
+// Cell edits go straight into the table; a value the table would refuse (a
+// missing required value, a value too long, a text that is no number, a
+// number that is no kind) is reported through editRefused, in words that
+// name the row and the column's title, and the row keeps its old values. A row
 // being inserted lives here (as the last row of the model) until it is
 // posted, since an empty row is not a valid table row.
 //
@@ -45,6 +46,9 @@ class TTableModel : public QAbstractTableModel {
   const std::vector<TGridColumn>& Columns() const { return columns_; }
   // Makes `provider` the display text of the integer field `field`.
   void SetDisplayText(const std::string& field, TDisplayText provider);
+  // The integer field `field` holds one of `count` kinds, 0 .. count - 1;
+  // any other number is refused.
+  void SetKindCount(const std::string& field, int count);
 
   // ---- Qt model ----
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -75,7 +79,15 @@ class TTableModel : public QAbstractTableModel {
 
  private:
   int FieldOf(int column) const;  // table field of a column; -1 when the table has none
-  std::optional<lv::FieldValue> ParseCell(int field, const QVariant& value);
+  int ColumnOf(int field) const;  // grid column of a table field; -1 when none
+  // "第 N 列的「TITLE」": a cell named for a message, by the column's title.
+  QString Where(int field, int row) const;
+  // Why the table would refuse `value` in field `field` of model row `row`;
+  // none when it takes it.
+  std::optional<QString> Refusal(int field, int row, const lv::FieldValue& value) const;
+  // The value an edit's text stands for; none when refused (editRefused
+  // says why).
+  std::optional<lv::FieldValue> ParseCell(int field, int row, const QVariant& value);
   void TableChanged();
   // Runs `change`, which moves table row `from` to the row it returns,
   // keeping the views' current and selected rows on it.
@@ -83,6 +95,7 @@ class TTableModel : public QAbstractTableModel {
 
   std::vector<TGridColumn> columns_;          // the grid's columns, in order
   std::vector<TDisplayText> display_;         // display text per column (may be empty)
+  std::vector<int> kinds_;                    // per column: number of kinds it holds; 0: any
   lv::Table* table_ = nullptr;                // the connected table; not owned
   int observer_ = -1;                         // id of our observer on table_
   bool ownChange_ = false;                    // the table is being changed by us

@@ -1,10 +1,13 @@
-// The program: the application, the main window, the message loop. Without
-// a display it says how to start it instead of failing in the toolkit.
+// The program: the application (Qt's texts in Traditional Chinese), the
+// main window with the file named on the command line, the message loop.
+// Without a display it says how to start it instead of failing in the
+// toolkit.
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
+#include "workbench/Translations.h"
 #include "workbench/ufInterpreterDemo.h"
 
 namespace {
@@ -29,11 +32,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  // The settings and the recovery copy live under these names.
+  QApplication::setOrganizationName("Lorvane");
   QApplication::setApplicationName("Lorvane");
   QApplication::setApplicationVersion("0.5");
   QApplication::setWindowIcon(QIcon(":/lorvane.svg"));
   QGuiApplication::setDesktopFileName("lorvane-workbench");
+  wb::InstallQtTranslations(app);
   wb::TfInterpreterDemo window;
   window.show();
+  window.OfferRecovery();
+  // lorvane-workbench [FILE]: the script to open instead of the sample.
+  const QStringList args = QApplication::arguments();
+  if (args.size() > 1 && !window.IsModified()) window.OpenFile(args[1]);
   return app.exec();
 }

@@ -21,6 +21,7 @@
 #include "workbench/QtPrompter.h"
 #include "workbench/RichEditAdapter.h"
 #include "workbench/SampleScript.h"
+#include "workbench/SourceEditor.h"
 #include "workbench/TableModel.h"
 #include "workbench/TextConv.h"
 #include "workbench/TreeViewAdapter.h"
@@ -66,6 +67,7 @@ TfInterpreterDemo::TfInterpreterDemo(QWidget* parent) : QWidget(parent) {
   for (const std::string& line : SampleScriptLines()) sample << QString::fromStdString(line);
   reSource->setPlainText(sample.join('\n'));
   ConnectHandlers();
+  ConnectEditing();
   CenterOnScreen();
 }
 
@@ -114,6 +116,11 @@ void TfInterpreterDemo::showEvent(QShowEvent* event) {
   CenterOnScreen();
   ApplyInitialSizes();
   Guarded([this] { FormShow(); });
+  // Moving through the tree with the keys shows the entries too (once the
+  // tree is built, so building it shows nothing).
+  connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+          [this] { Guarded([this] { TreeView1Click(); }); });
+  reSource->setFocus();
 }
 
 bool TfInterpreterDemo::eventFilter(QObject* watched, QEvent* event) {
@@ -133,6 +140,8 @@ void TfInterpreterDemo::FormShow() {
   auto kindTexts = [this] {
     dsTokenTable->SetDisplayText("TokenKind", &TfInterpreterDemo::DispTokenKind);
     dsIDentTable->SetDisplayText("IdentType", &TfInterpreterDemo::DispIdentKind);
+    dsTokenTable->SetKindCount("TokenKind", kTokenKinds);
+    dsIDentTable->SetKindCount("IdentType", kIdentKinds);
   };
   try {
     cbMarkTokensClick();
@@ -187,6 +196,20 @@ void TfInterpreterDemo::ShowEngineError() {
   pcResult->setCurrentWidget(tsMessage);
   AppendLines(*mMessage, FromCp950(gdInterpreter1->ErrorMessage));
   PlaceCaret(gdInterpreter1->StringParser.CurrPos() - 1);
+  errorLine_ = reSource->textCursor().blockNumber();
+  UpdateLineHighlights();
+}
+
+QString TfInterpreterDemo::FailureReason() {
+  // The report's message follows its "錯  誤: " mark; its line is where the
+  // scanner stopped, counted from 1 as the gutter counts.
+  const QString report = FromCp950(gdInterpreter1->ErrorMessage);
+  const QString mark = QString::fromUtf8("錯  誤: ");
+  const qsizetype at = report.indexOf(mark);
+  const QString message = (at < 0 ? report : report.mid(at + mark.size())).trimmed();
+  const int position = sourceEdit_->PositionAt(gdInterpreter1->StringParser.CurrPos() - 1);
+  const int line = reSource->document()->findBlock(position).blockNumber() + 1;
+  return QString::fromUtf8("第 %1 行：%2").arg(line).arg(message);
 }
 
 void TfInterpreterDemo::ApplyOptions() {

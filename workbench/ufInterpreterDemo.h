@@ -5,8 +5,11 @@
 // the names of the window's events; they live in files by subject:
 //   ufInterpreterDemo.cpp            construction, FormShow, shared helpers
 //   ufInterpreterDemoLayout.cpp      the controls and their layout
-//   ufInterpreterDemoScript.cpp      check, run, save, load, token listing, clear
-//   ufInterpreterDemoMarking.cpp     token marking of the editor, the mark margin
+//   ufInterpreterDemoMenus.cpp       the menu bar, its shortcuts, the status bar
+//   ufInterpreterDemoDocument.cpp    the script's file: open, save, ask, recent, recovery
+//   ufInterpreterDemoEditing.cpp     find and replace, go to line, zoom, line highlights
+//   ufInterpreterDemoScript.cpp      check, run, token listing, clear
+//   ufInterpreterDemoMarking.cpp     token marking of the editor, the gutter's breakpoints
 //   ufInterpreterDemoDictionary.cpp  the grammar dictionary pane
 //   ufInterpreterDemoVariables.cpp   the variables panel
 //   ufInterpreterDemoTables.cpp      the token and identifier tables, the symbol set
@@ -23,26 +26,34 @@
 
 #include "engine/gdInterpreter.h"
 #include "runtime/gdSupportFuns.h"
+#include "workbench/SourceEditor.h"
 #include "workbench/WorkbenchPrompter.h"
 
+class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QStatusBar;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 class QTreeWidget;
-class QAction;
+class QVBoxLayout;
 class IgdDialogs;
 
 namespace wb {
 
 class TDBGrid;
 class TDBNavigator;
+class TFindBar;
+class TLineNumbers;
 class TMarkMargin;
 class TQtDialogs;
 class TQtPrompter;
@@ -50,6 +61,11 @@ class TRichEditAdapter;
 class TTableModel;
 class TTreeViewAdapter;
 struct TUnconvertible;
+
+// The number of token kinds (tkEOF .. tkUnKnown) and identifier kinds
+// (idKeyWord .. idLocalVariable): the values the kind columns take.
+inline constexpr int kTokenKinds = tkUnKnown + 1;
+inline constexpr int kIdentKinds = idLocalVariable + 1;
 
 class TfInterpreterDemo : public QWidget {
   Q_OBJECT
@@ -69,6 +85,29 @@ class TfInterpreterDemo : public QWidget {
   TgdStdFuns& StdFuns() { return *gdStdFuns1; }
   // The script editor as the engine sees it.
   TRichEditAdapter& SourceEdit() { return *sourceEdit_; }
+  // The gutter's breakpoints (0-based lines, a change signal) and its
+  // paused-line highlight.
+  TMarkMargin& Breakpoints() { return *reBlackPoint; }
+
+  // ---- the script's file (ufInterpreterDemoDocument.cpp) ----
+  // Opens `fileName` without asking first (the command line's file); false
+  // when it cannot be read (the error was shown, the text is kept).
+  bool OpenFile(const QString& fileName);
+  // The file the text came from or was last saved to; empty before any.
+  const QString& FileName() const { return fileName_; }
+  const TFileFormat& FileFormat() const { return format_; }
+  // The text differs from the file (follows the editor's undo history).
+  bool IsModified() const;
+  // Offers the recovery copy an earlier session left behind when it ended
+  // without closing; call once the window is shown.
+  void OfferRecovery();
+  // Writes the recovery copy of unsaved text (a timer does it every 30
+  // seconds); removes it when nothing is unsaved.
+  void WriteRecovery();
+  // Where the recovery copy is kept: the application's data folder.
+  static QString RecoveryFileName();
+  // The files opened or saved last, newest first.
+  static QStringList RecentFiles();
 
   // ---- event handlers ----
   void FormShow();
@@ -94,12 +133,29 @@ class TfInterpreterDemo : public QWidget {
   void Button2Click();  // "變更"
   void N1Click();       // "辨識語法元素"
   void N2Click();       // "清除原始碼"
+  // ---- commands of the menu bar ----
+  void mnNewClick();     // 開新檔案
+  void mnSaveAsClick();  // 另存新檔
+  void mnExitClick();    // 結束
+  void mnOpenRecentClick(const QString& fileName);
+  void mnFindClick();     // 尋找: the find bar
+  void mnReplaceClick();  // 取代: the find bar with its replace row
+  void mnFindNextClick();
+  void mnFindPreviousClick();
+  void mnGoToLineClick();
+  void mnZoomInClick();
+  void mnZoomOutClick();
+  void mnZoomResetClick();
+  void mnToggleBreakpointClick();  // the caret's line
+  void mnDictionaryClick();        // the grammar dictionary, at the word under the caret
+  void mnAboutClick();
   // The text of a TokenKind / IdentType value wanted by a grid.
   static std::string DispTokenKind(int32_t kind);
   static std::string DispIdentKind(int32_t kind);
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -120,6 +176,44 @@ class TfInterpreterDemo : public QWidget {
   // Centres the window, frame included, on the screen.
   void CenterOnScreen();
 
+  // ---- menus and status bar (ufInterpreterDemoMenus.cpp) ----
+  void BuildMenus(QVBoxLayout* outer);
+  void BuildStatusBar(QVBoxLayout* outer);
+  void RebuildRecentMenu();
+  // The caret's line and column, the encoding, the modified state.
+  void UpdateStatus();
+  // "NAME - Lorvanev0.5", with "*" while modified.
+  void UpdateTitle();
+
+  // ---- the script's file (ufInterpreterDemoDocument.cpp) ----
+  // When the text has unsaved changes, asks whether to save them first;
+  // false when the user cancelled (or the save failed).
+  bool MayDiscardChanges();
+  // 儲存: to the file the text came from, else through the "儲存" dialog.
+  bool SaveDocument();
+  // Writes the text to `fileName` in `format` (asking to switch to UTF-8
+  // when code page 950 cannot hold a character); then that is the file.
+  bool SaveTo(const QString& fileName, TFileFormat format);
+  // Reads `fileName` into the editor as one undoable step.
+  bool LoadFrom(const QString& fileName);
+  // Replaces the whole text as one step of the editing history, marked.
+  void ReplaceText(const QString& text);
+  // The text is now the file `fileName`'s, in `format`: unmodified, on the
+  // recent list, no recovery copy.
+  void DocumentIs(const QString& fileName, const TFileFormat& format);
+  static QString LastFolder();
+  // The folder of `fileName` is where the next file dialog starts.
+  static void RememberFolder(const QString& fileName);
+  // Also puts the file first on the recent list.
+  static void RememberFile(const QString& fileName);
+
+  // ---- editing (ufInterpreterDemoEditing.cpp) ----
+  // Zoom from the settings, the status bar, the highlights, the recovery
+  // timer: what follows the editor's caret and text.
+  void ConnectEditing();
+  // The highlighted lines: the caret's, the last error's, a paused run's.
+  void UpdateLineHighlights();
+
   // ---- shared helpers ----
   IWorkbenchPrompter& Prompter();
   // Runs a handler; an error it raises goes to the standard error box and
@@ -138,6 +232,8 @@ class TfInterpreterDemo : public QWidget {
   // After a failed check or run: "錯誤訊息" shown with the report, the caret
   // just before where the scanner stopped.
   void ShowEngineError();
+  // After a failed check: the report's message and line, for the box.
+  QString FailureReason();
   void ApplyOptions();
   // Token marking (whole text or the caret's line) with the batch of
   // formats applied however the marking ends.
@@ -165,6 +261,10 @@ class TfInterpreterDemo : public QWidget {
   bool shown_ = false;      // FormShow has run (it runs on the first show only)
   int changeFrom_ = 0;      // start of the editor's last change (editor position)
   int changeLength_ = 0;    // its length after the change
+  QString fileName_;        // the file the text came from or was saved to; empty: none yet
+  TFileFormat format_;      // that file's encoding and line breaks (new files: UTF-8)
+  int errorLine_ = -1;      // line of the last error, highlighted until the next edit; -1: none
+  QTimer* recoveryTimer_ = nullptr;  // writes the recovery copy now and then
 
   // ---- controls (owned by their Qt parents), left pane ----
   QWidget* Panel1 = nullptr;
@@ -199,8 +299,9 @@ class TfInterpreterDemo : public QWidget {
   QCheckBox* CheckBox2 = nullptr;
   QGroupBox* GroupBox2 = nullptr;
   QCheckBox* cbMarkTokens = nullptr;
-  TMarkMargin* reBlackPoint = nullptr;
-  QPlainTextEdit* reSource = nullptr;
+  TLineNumbers* reLineNumbers = nullptr;  // the gutter: line numbers,
+  TMarkMargin* reBlackPoint = nullptr;    // and breakpoints
+  TSourceEditor* reSource = nullptr;
   QTabWidget* pcResult = nullptr;
   QWidget* tsResult = nullptr;
   QPlainTextEdit* mResult = nullptr;
@@ -230,6 +331,14 @@ class TfInterpreterDemo : public QWidget {
   QSplitter* Splitter4 = nullptr;  // tree | grammar lines | description (Splitter4, Splitter5)
   QSplitter* Splitter2 = nullptr;  // editor group | result tabs
   QMenu* PopupMenu1 = nullptr;
+  // ---- menu bar, find bar, status bar ----
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* mnRecent = nullptr;  // 最近開啟的檔案
+  TFindBar* FindBar1 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* lbPosition = nullptr;  // "第 N 行，第 M 欄"
+  QLabel* lbEncoding = nullptr;
+  QLabel* lbModified = nullptr;
   QAction* N1 = nullptr;
   QAction* N2 = nullptr;
 };

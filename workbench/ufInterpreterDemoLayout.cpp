@@ -22,7 +22,10 @@
 
 #include "workbench/DBGrid.h"
 #include "workbench/DBNavigator.h"
+#include "workbench/FindBar.h"
+#include "workbench/KindDelegate.h"
 #include "workbench/MarkMargin.h"
+#include "workbench/SourceEditor.h"
 #include "workbench/TableModel.h"
 #include "workbench/WorkbenchFonts.h"
 #include "workbench/ufInterpreterDemo.h"
@@ -120,6 +123,13 @@ QLabel* SideLabel(const char* name, const char* caption) {
   return label;
 }
 
+// The names of kinds 0 .. count - 1.
+QStringList KindNames(const char* (*name)(int), int count) {
+  QStringList names;
+  for (int i = 0; i < count; ++i) names << QString::fromLatin1(name(i));
+  return names;
+}
+
 void SetBackground(QWidget* w, const QColor& colour) {
   QPalette p = w->palette();
   p.setColor(QPalette::Base, colour);
@@ -158,6 +168,8 @@ void TfInterpreterDemo::BuildControls() {
   Splitter1->handle(1)->setObjectName("Splitter1");
   Splitter1->setSizes({kLeftPaneWidth, width() - kLeftPaneWidth - kSplitter1Width});
   Splitter1->setStretchFactor(1, 1);
+  BuildMenus(outer);
+  BuildStatusBar(outer);
 
   PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
   N1 = Named(PopupMenu1->addAction(U("辨識語法元素")), "N1");
@@ -291,16 +303,22 @@ QWidget* TfInterpreterDemo::BuildScriptPage() {
   groupCol->addLayout(markRow);
   auto* editRow = new QHBoxLayout;
   editRow->setSpacing(0);
-  reBlackPoint = Named(new TMarkMargin, "reBlackPoint");
+  reSource = Named(new TSourceEditor, "reSource");
+  reSource->setLineWrapMode(QPlainTextEdit::NoWrap);
+  reSource->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reSource->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reLineNumbers = Named(new TLineNumbers(*reSource), "reLineNumbers");
+  editRow->addWidget(reLineNumbers);
+  reBlackPoint = Named(new TMarkMargin(*reSource), "reBlackPoint");
   reBlackPoint->setFixedWidth(kMarginWidth);
   QPalette marks = reBlackPoint->palette();
   marks.setColor(QPalette::Text, kPurple);
-  marks.setColor(QPalette::Base, marks.color(QPalette::Button));  // the scroll bars' colour
   reBlackPoint->setPalette(marks);
   editRow->addWidget(reBlackPoint);
-  reSource = Memo("reSource");
   editRow->addWidget(reSource, 1);
   groupCol->addLayout(editRow, 1);
+  FindBar1 = Named(new TFindBar(*reSource), "FindBar1");
+  groupCol->addWidget(FindBar1);
   Splitter2->addWidget(GroupBox2);
 
   pcResult = Named(new QTabWidget, "pcResult");
@@ -354,6 +372,8 @@ QWidget* TfInterpreterDemo::BuildTokenTablePage() {
 
   DBGrid1 = Named(new TDBGrid, "DBGrid1");
   DBGrid1->SetSource(dsTokenTable);
+  DBGrid1->setItemDelegateForColumn(
+      1, new TKindDelegate(KindNames(&TokenKindName, kTokenKinds), DBGrid1));
   DBNavigator1->SetGrid(DBGrid1);
   col->addWidget(DBGrid1, 1);
   return page;
@@ -372,6 +392,8 @@ QWidget* TfInterpreterDemo::BuildIdentTablePage() {
 
   DBGrid2 = Named(new TDBGrid, "DBGrid2");
   DBGrid2->SetSource(dsIDentTable);
+  DBGrid2->setItemDelegateForColumn(
+      1, new TKindDelegate(KindNames(&IdentKindName, kIdentKinds), DBGrid2));
   DBNavigator2->SetGrid(DBGrid2);
   col->addWidget(DBGrid2, 1);
   return page;

@@ -1,5 +1,5 @@
 // Token marking of the script editor (cbMarkTokensClick, reSourceChange,
-// reSourceKeyDown) and the mark margin (reBlackPointMouseDown).
+// reSourceKeyDown) and the breakpoints of the gutter (reBlackPointMouseDown).
 //
 // While the user types only the changed lines are marked: the caret's line,
 // and the other lines a change touched (a paste, an undo) one by one up to
@@ -88,12 +88,7 @@ void TfInterpreterDemo::reSourceKeyDown(int key) {
 }
 
 void TfInterpreterDemo::reBlackPointMouseDown() {
-  const int line = reBlackPoint->CaretLine();
-  if (line >= 0 && line < kMarginLines) {
-    const QString on = QString::fromUtf8(kMarkOn), off = QString::fromUtf8(kMarkOff);
-    reBlackPoint->SetMark(line, reBlackPoint->Mark(line) == off ? on : off);
-  }
-  reBlackPoint->clearFocus();  // the margin shows no caret
+  reBlackPoint->ToggleBreakpoint(reBlackPoint->PressedRow());
 }
 
 }  // namespace wb

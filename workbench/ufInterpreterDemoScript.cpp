@@ -1,9 +1,8 @@
 // The script commands of the main window: check (BitBtn3Click), run
-// (Button5Click), save and load the script (BitBtn1Click, BitBtn10Click),
-// the token listing (N1Click) and emptying the editor (N2Click).
-#include <QFile>
+// (Button5Click), the token listing (N1Click) and emptying the editor
+// (N2Click). Saving and loading the script are the document's
+// (ufInterpreterDemoDocument.cpp).
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTextCursor>
 
@@ -34,7 +33,7 @@ void TfInterpreterDemo::BitBtn3Click() {
   if (gdInterpreter1->SyntaxCheck()) {
     Prompter().ShowMessage(U("語法檢查成功"));
   } else {
-    Prompter().ShowMessage(U("!!語法檢查失敗!!"));
+    Prompter().ShowMessage(U("!!語法檢查失敗!!"), FailureReason());
     ShowEngineError();
   }
 }
@@ -61,44 +60,9 @@ void TfInterpreterDemo::Button5Click() {
   bRefreshVariablesClick();
 }
 
-void TfInterpreterDemo::BitBtn1Click() {
-  std::optional<QString> name = Prompter().FileName(TFileDialog::SaveDialog1);
-  if (!name) return;
-  QSaveFile file(*name);
-  const QByteArray bytes = EncodeScriptFile(ScriptLines(reSource->toPlainText()));
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    Prompter().ShowError(U("無法寫入檔案 %1：%2").arg(*name, file.errorString()));
-  }
-}
-
-void TfInterpreterDemo::BitBtn10Click() {
-  std::optional<QString> name = Prompter().FileName(TFileDialog::OpenDialog1);
-  if (!name) return;
-  QFile file(*name);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Prompter().ShowError(U("無法開啟檔案 %1：%2").arg(*name, file.errorString()));
-    return;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    Prompter().ShowError(U("無法讀取檔案 %1：%2").arg(*name, file.errorString()));
-    return;
-  }
-  QString text;
-  try {
-    text = DecodeScriptFile(bytes);
-  } catch (const lv::Exception& e) {
-    Prompter().ShowError(U("無法載入檔案 %1：%2").arg(*name, ErrorText(e)));
-    return;
-  }
-  FBeginMark = true;  // the whole text is marked right after
-  reSource->setPlainText(ScriptLines(text).join('\n'));
-  FBeginMark = false;
-  cbMarkTokensClick();
-}
-
 void TfInterpreterDemo::N1Click() {
   mResult->clear();
+  pcResult->setCurrentWidget(tsResult);  // where the listing is written
   std::optional<std::string> text = EditorTextForEngine();
   if (!text) return;
   TgdStringParser& scanner = gdInterpreter1->StringParser;
@@ -125,6 +89,7 @@ void TfInterpreterDemo::N1Click() {
 }
 
 void TfInterpreterDemo::N2Click() {
+  if (!MayDiscardChanges()) return;
   QTextCursor c(reSource->document());
   c.select(QTextCursor::Document);
   c.removeSelectedText();  // one step of the editing history, so it can be undone

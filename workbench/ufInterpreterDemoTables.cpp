@@ -2,10 +2,14 @@
 // identifier table (bSaveTokenClick, bLoadTokenClick, bSaveIdentClick,
 // bLoadIdentClick) and the symbol character set (Button1Click "檢視",
 // Button2Click "變更").
+#include <QFile>
 #include <QPlainTextEdit>
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/exception.h"
 #include "workbench/DBGrid.h"
+#include "workbench/EditorText.h"
 #include "workbench/TableModel.h"
 #include "workbench/TextConv.h"
 #include "workbench/ufInterpreterDemo.h"
@@ -20,26 +24,62 @@ constexpr int kLastListedSymbol = 127;
 
 }  // namespace
 
+namespace {
+
+QString U(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+// Why the table file `name` did not load, in the user's words: the place
+// where it stops being a table file, or that it holds another table.
+QString LoadFailure(const QString& name) {
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly))
+    return U("無法開啟檔案「%1」：%2").arg(name, FileErrorText(file));
+  const QByteArray bytes = file.readAll();
+  try {
+    [[maybe_unused]] const nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end());
+  } catch (const nlohmann::json::parse_error& e) {
+    // e.byte counts from 1; the line and the character in it, from 1 too.
+    const qsizetype at = std::clamp<qsizetype>(static_cast<qsizetype>(e.byte) - 1, 0, bytes.size());
+    const QByteArray before = bytes.left(at);
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    const int line = static_cast<int>(before.count('\n')) + 1;
+    const int column = static_cast<int>(QString::fromUtf8(before.mid(lineStart)).size()) + 1;
+    return U("無法載入「%1」：不是有效的表格檔(第 %2 行第 %3 字元)")
+        .arg(name)
+        .arg(line)
+        .arg(column);
+  }
+  return U("無法載入「%1」：這不是這個表格的檔案，欄位或資料和表格不符").arg(name);
+}
+
+}  // namespace
+
 void TfInterpreterDemo::SaveTable(lv::Table& table, TDBGrid& grid) {
-  std::optional<QString> name = Prompter().FileName(TFileDialog::SaveDialog2);
+  std::optional<QString> name = Prompter().FileName(TFileDialog::SaveDialog2, LastFolder());
   if (!name) return;
+  RememberFolder(*name);
   grid.CommitEdit();
   if (grid.Source()->Inserting() && !grid.Source()->Post()) return;  // refused, already told
   try {
     table.SaveToFile(name->toStdString());
-  } catch (const lv::Exception& e) {
-    Prompter().ShowError(ErrorText(e));
+  } catch (const lv::EFileError&) {
+    Prompter().ShowError(U("無法寫入檔案「%1」").arg(*name));
+  } catch (const lv::Exception&) {
+    Prompter().ShowError(U("無法儲存「%1」：表格裡有無法存檔的資料").arg(*name));
   }
 }
 
 void TfInterpreterDemo::LoadTable(lv::Table& table, TDBGrid& grid) {
-  std::optional<QString> name = Prompter().FileName(TFileDialog::OpenDialog2);
+  std::optional<QString> name = Prompter().FileName(TFileDialog::OpenDialog2, LastFolder());
   if (!name) return;
+  RememberFolder(*name);
   grid.CancelEdit();
   try {
     table.LoadFromFile(name->toStdString());
-  } catch (const lv::Exception& e) {
-    Prompter().ShowError(ErrorText(e));
+  } catch (const lv::Exception&) {
+    Prompter().ShowError(LoadFailure(*name));
   }
 }
 

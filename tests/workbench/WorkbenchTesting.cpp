@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextCursor>
 
 #include "workbench/TextConv.h"
@@ -16,20 +17,30 @@ namespace wbtest {
 namespace {
 
 // One QApplication for the whole test program, on the offscreen platform
-// unless another one was asked for.
+// unless another one was asked for. Its settings and data folder (recent
+// files, zoom, the recovery copy) are in a temporary folder of its own,
+// never the user's.
 class TQtEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    home_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", home_->filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home_->filePath("data").toLocal8Bit());
     static int argc = 1;
     static char name[] = "workbench_test";
     static char* argv[] = {name, nullptr};
     app_ = std::make_unique<QApplication>(argc, argv);
+    QApplication::setOrganizationName("Lorvane");
     QApplication::setApplicationName("Lorvane");
   }
-  void TearDown() override { app_.reset(); }
+  void TearDown() override {
+    app_.reset();
+    home_.reset();
+  }
 
  private:
+  std::unique_ptr<QTemporaryDir> home_;
   std::unique_ptr<QApplication> app_;
 };
 
@@ -38,8 +49,19 @@ class TQtEnvironment : public testing::Environment {
 
 }  // namespace
 
-std::optional<QString> TScriptedPrompter::FileName(wb::TFileDialog dialog) {
+std::optional<wb::TSaveAs> TScriptedPrompter::SaveAsFileName(const QString& folder,
+                                                             wb::TScriptEncoding encoding) {
+  foldersAsked << folder;
+  encodingsOffered.push_back(encoding);
+  if (saveAs.empty()) return std::nullopt;
+  std::optional<wb::TSaveAs> answer = saveAs.front();
+  saveAs.pop_front();
+  return answer;
+}
+
+std::optional<QString> TScriptedPrompter::FileName(wb::TFileDialog dialog, const QString& folder) {
   dialogsAsked.push_back(dialog);
+  foldersAsked << folder;
   if (fileNames.empty()) return std::nullopt;
   std::optional<QString> name = fileNames.front();
   fileNames.pop_front();

@@ -30,20 +30,41 @@ inline QString U(const char* utf8) {
 // Answers the window's questions from queues and records what it showed.
 class TScriptedPrompter : public wb::IWorkbenchPrompter {
  public:
-  std::optional<QString> FileName(wb::TFileDialog dialog) override;
-  void ShowMessage(const QString& text) override { messages << text; }
+  std::optional<QString> FileName(wb::TFileDialog dialog, const QString& folder) override;
+  std::optional<wb::TSaveAs> SaveAsFileName(const QString& folder,
+                                            wb::TScriptEncoding encoding) override;
+  void ShowMessage(const QString& text, const QString& detail) override {
+    messages << text;
+    details << detail;
+  }
   void ShowError(const QString& text) override { errors << text; }
   bool Confirm(const QString& text) override {
     questions << text;
     return confirmAnswer;
   }
+  wb::TSaveAnswer AskSave(const QString& text) override {
+    saveQuestions << text;
+    return saveAnswer;
+  }
+  std::optional<int> AskLine(int current, int lineCount) override {
+    lineAsked = {current, lineCount};
+    return lineAnswer;
+  }
 
-  std::deque<std::optional<QString>> fileNames;  // answers to FileName, in order (none: cancel)
-  std::vector<wb::TFileDialog> dialogsAsked;     // the dialogs FileName was asked for
-  QStringList messages;                          // ShowMessage texts
-  QStringList errors;                            // ShowError texts
-  QStringList questions;                         // Confirm texts
-  bool confirmAnswer = true;                     // what Confirm answers
+  std::deque<std::optional<QString>> fileNames;   // answers to FileName, in order (none: cancel)
+  std::vector<wb::TFileDialog> dialogsAsked;      // the dialogs FileName was asked for
+  QStringList foldersAsked;                       // the folders they started in
+  std::deque<std::optional<wb::TSaveAs>> saveAs;  // answers to SaveAsFileName (none: cancel)
+  std::vector<wb::TScriptEncoding> encodingsOffered;      // the encodings it started with
+  QStringList messages;                                   // ShowMessage texts
+  QStringList details;                                    // and their details
+  QStringList errors;                                     // ShowError texts
+  QStringList questions;                                  // Confirm texts
+  bool confirmAnswer = true;                              // what Confirm answers
+  QStringList saveQuestions;                              // AskSave texts
+  wb::TSaveAnswer saveAnswer = wb::TSaveAnswer::Discard;  // what AskSave answers
+  std::pair<int, int> lineAsked{0, 0};                    // AskLine's current line and line count
+  std::optional<int> lineAnswer;                          // what AskLine answers
 };
 
 // The library's dialogs, scripted: records every call, answers from queues.

@@ -136,14 +136,15 @@ TEST_F(LayoutTest, EditorHoldsTheSampleScriptVerbatim) {
   EXPECT_FALSE(Editor()->document()->isUndoAvailable());
 }
 
-TEST_F(LayoutTest, MarginHas36OpenMarks) {
+TEST_F(LayoutTest, GutterNumbersTheLinesAndStartsWithoutBreakpoints) {
   auto* margin = Find<wb::TMarkMargin>("reBlackPoint");
-  EXPECT_TRUE(margin->isReadOnly());
-  EXPECT_EQ(margin->viewport()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(margin->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(margin->palette().color(QPalette::Text), QColor(128, 0, 128));
-  for (int i = 0; i < 36; ++i) EXPECT_EQ(margin->Mark(i), U("○")) << i;
-  EXPECT_EQ(margin->document()->blockCount(), 37);  // each line ends with a line break
-  EXPECT_TRUE(margin->Mark(36).isEmpty());
+  for (int i = 0; i < Editor()->document()->blockCount(); ++i)
+    EXPECT_EQ(margin->Mark(i), U("○")) << i;
+  EXPECT_TRUE(margin->Breakpoints().empty());
+  EXPECT_NE(Find<wb::TLineNumbers>("reLineNumbers"), nullptr);
+  EXPECT_EQ(wb::TLineNumbers::NumberOf(0), "1");
 }
 
 TEST_F(LayoutTest, GridColumnsAndVariablesPanel) {

@@ -3,6 +3,7 @@
 // saving and loading both tables through the table file dialogs.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -62,6 +63,8 @@ class TablesTest : public WorkbenchTest {
     g->setCurrentIndex(i);
     g->edit(i);
     auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(i));
+    // The kind columns' drop-down takes typed text too.
+    if (auto* box = qobject_cast<QComboBox*>(g->indexWidget(i))) editor = box->lineEdit();
     ASSERT_NE(editor, nullptr);
     editor->setText(text);
     KeyClick(editor, Qt::Key_Return);
@@ -135,10 +138,85 @@ TEST_F(TablesTest, InvalidEditsAreRefusedAndTheRowKeepsItsValues) {
   TypeCell(1, row, 1, "abc");             // no number
   TypeCell(1, row, 1, "9x");
   EXPECT_EQ(prompter.errors.size(), 4) << prompter.errors.join('\n').toStdString();
-  EXPECT_TRUE(prompter.errors.contains("'abc' is not a valid integer value"));
+  EXPECT_EQ(prompter.errors.filter(U("的「元素類型」必須是整數，「abc」不是整數")).size(), 1);
   EXPECT_EQ(Snapshot(Tokens()), before);
   EXPECT_EQ(Cell(1, row, 2), "OR");
   EXPECT_EQ(Cell(1, row, 1), "tkAddOp");
+}
+
+TEST_F(TablesTest, KindColumnsAreEditedWithADropDownOfTheKindNames) {
+  const int row = RowOfAlias(Tokens(), "或");
+  // The drop-down lists every kind by name and number, the row's selected.
+  ShowPage(1);
+  const QModelIndex cell = Grid(1)->model()->index(row, 1);
+  Grid(1)->setCurrentIndex(cell);
+  Grid(1)->edit(cell);
+  auto* box = qobject_cast<QComboBox*>(Grid(1)->indexWidget(cell));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->count(), 16);
+  EXPECT_EQ(box->itemText(0), "tkEOF (0)");
+  EXPECT_EQ(box->itemText(15), "tkUnKnown (15)");
+  EXPECT_EQ(box->currentText(), "tkAddOp (9)");
+  Grid(1)->CancelEdit();
+
+  struct TCase {
+    int grid;
+    const char* alias;
+    const char* typed;
+    const char* shown;  // the cell afterwards
+    const char* error;  // part of the message; none: taken
+  };
+  const TCase cases[] = {
+      {1, "或", "999", "tkAddOp",
+       "的「元素類型」沒有 999 這個類型；可用的是 0 (tkEOF) 到 15 (tkUnKnown)"},
+      {1, "或", "-1", "tkAddOp", "沒有 -1 這個類型"},
+      {2, "若", "11", "idKeyWord", "的「識別字類型」沒有 11 這個類型"},
+      {2, "若", "idConst", "idConst", nullptr},
+      {1, "或", "tkNot (10)", "tkNot", nullptr},  // picked from the list
+  };
+  for (const TCase& c : cases) {
+    prompter.errors.clear();
+    lv::Table& t = c.grid == 1 ? Tokens() : Idents();
+    TypeCell(c.grid, RowOfAlias(t, c.alias), 1, c.typed);
+    EXPECT_EQ(Cell(c.grid, RowOfAlias(t, c.alias), 1), c.shown) << c.typed;
+    if (c.error) {
+      ASSERT_EQ(prompter.errors.size(), 1) << c.typed;
+      EXPECT_TRUE(prompter.errors[0].contains(U(c.error))) << prompter.errors[0].toStdString();
+    } else {
+      EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    }
+  }
+  // 2 * 3 still works: the refused 999 never reached the table.
+  SetScript("2 * 3");
+  Click("Button5");
+  EXPECT_EQ(MemoText("mResult"), "6");
+}
+
+TEST_F(TablesTest, TableErrorsNameTheRowAndTheColumnsTitle) {
+  Nav(1, "nbInsert");
+  Nav(1, "nbPost");
+  ASSERT_EQ(prompter.errors.size(), 1);
+  EXPECT_EQ(prompter.errors[0],
+            U("第 %1 列的「元素符號別名」必須有值").arg(Tokens().RowCount() + 1));
+  Nav(1, "nbCancel");
+
+  QFile bad(TempPath("bad.cds"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("\x1f\x8b\x08");  // a compressed file, say
+  bad.close();
+  QFile broken(TempPath("broken.cds"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write(U("{\n  \"列\": [1,\n  2 3]\n}").toUtf8());
+  broken.close();
+  prompter.errors.clear();
+  prompter.fileNames = {TempPath("bad.cds"), TempPath("broken.cds")};
+  Click("bLoadToken");
+  Click("bLoadToken");
+  ASSERT_EQ(prompter.errors.size(), 2);
+  EXPECT_EQ(prompter.errors[0],
+            U("無法載入「%1」：不是有效的表格檔(第 1 行第 1 字元)").arg(TempPath("bad.cds")));
+  EXPECT_EQ(prompter.errors[1],
+            U("無法載入「%1」：不是有效的表格檔(第 3 行第 5 字元)").arg(TempPath("broken.cds")));
 }
 
 TEST_F(TablesTest, NavigatorMovesInsertsCancelsAndDeletes) {

@@ -29,7 +29,7 @@ TEST_F(TokenListingTest, ListsEveryTokenWithItsKindCommentsIncluded) {
                                                  "tkBegin    -> BEGIN",
                                                  U("tkWStr     -> €"),
                                              }));
-  EXPECT_EQ(CurrentTab("pcResult"), "tsMessage");  // the visible tab stays
+  EXPECT_EQ(CurrentTab("pcResult"), "tsResult");  // the listing is brought to the front
   EXPECT_TRUE(Engine().StringParser.IgnoreComment());
   EXPECT_TRUE(prompter.errors.isEmpty());
 }
