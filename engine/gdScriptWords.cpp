@@ -7,6 +7,8 @@
 // starts, tokens, declared names), MostUsedLanguage.
 #include "engine/gdScriptWords.h"
 
+#include <algorithm>
+
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
 #include "platform/cp950.h"
@@ -283,10 +285,13 @@ TScriptScan ScanScript(TgdInterpreter& interpreter, const TVocabulary& vocabular
   return scan;
 }
 
-TKeywordLanguage MostUsedLanguage(const TScriptScan& scan) {
+TKeywordLanguage MostUsedLanguage(const TScriptScan& scan, const TVocabulary& vocabulary) {
   int english = 0, chinese = 0;
   for (const TScriptToken& t : scan.tokens) {
     if (t.word.table == TWordTable::None || !t.isWord) continue;
+    if (vocabulary.FormIn(t.word, TKeywordLanguage::English) ==
+        vocabulary.FormIn(t.word, TKeywordLanguage::Chinese))
+      continue;
     (IsEnglishAlias(t.written) ? english : chinese) += 1;
   }
   return english > chinese ? TKeywordLanguage::English : TKeywordLanguage::Chinese;

@@ -111,5 +111,6 @@ TScriptScan ScanScript(TgdInterpreter& interpreter, const TVocabulary& vocabular
                        std::string_view text);
 
 // The language most of the script's vocabulary words are written in
-// (Chinese, the shipped aliases' language, when neither has more).
-TKeywordLanguage MostUsedLanguage(const TScriptScan& scan);
+// (Chinese, the shipped aliases' language, when neither has more). Words
+// written alike in both (MB_Ok, Null) do not count.
+TKeywordLanguage MostUsedLanguage(const TScriptScan& scan, const TVocabulary& vocabulary);

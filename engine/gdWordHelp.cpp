@@ -89,7 +89,7 @@ TCompletion CompletionAt(TgdInterpreter& interpreter, std::string_view text, siz
   const TVocabulary vocabulary(interpreter);
   const TScriptScan scan = ScanScript(interpreter, vocabulary, text);
   TCompletion out;
-  out.language = MostUsedLanguage(scan);
+  out.language = MostUsedLanguage(scan, vocabulary);
   out.prefixStart = caret;
   const int typed = WordTokenAt(scan, caret, true);
   if (typed >= 0) {

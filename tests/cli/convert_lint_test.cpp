@@ -94,6 +94,19 @@ TEST_F(Lorvane, ConvertRefusalsAndUsage) {
   }
 }
 
+// A token table the user gave an alias for div converts div, both ways.
+TEST_F(Lorvane, ConvertWithAnEditedTable) {
+  TgdInterpreter interpreter;
+  interpreter.StringParser.TokenTable.Append({Lit("整除"), static_cast<int32_t>(tkMulOp), "DIV"});
+  const std::string file = PathOf("tokens.cds");
+  interpreter.StringParser.TokenTable.SaveToFile(file);
+  Outcome zh = Run({"convert", "--to", "zh", "--token-table", file, "-e", "x := 7 div 2"});
+  EXPECT_EQ(zh.status, 0) << zh.err;
+  EXPECT_EQ(zh.out, "x := 7 整除 2");
+  Outcome en = Run({"convert", "--to", "en", "--token-table", file, "-e", "x := 7 整除 2"});
+  EXPECT_EQ(en.out, "x := 7 DIV 2");
+}
+
 TEST_F(Lorvane, LintTheTables) {
   Outcome clean = Run({"lint"});
   EXPECT_EQ(clean.status, 0) << clean.out;

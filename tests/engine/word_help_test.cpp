@@ -55,6 +55,8 @@ TEST_F(WordHelp, CompletionOffersEitherLanguageInTheScriptsOwn) {
       {"begin\n  if x then y := 1;\n  顯示", {"ShowMessage (顯示訊息) 5 -> ShowMessage(Message)"}},
       {"begin end;\nres", {"result (結果) 2 -> result"}},
       {"begin x := 格式", {"Format (格式化) 4 -> Format(P1,P2,...)"}},
+      // Words written alike in both languages do not make a script English.
+      {"x := MB_Ok + Null + 真;\n現在", {"現在時間 (GetDate) 4 -> 現在時間"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Items(Complete(c.script)), c.items) << c.script;
 }
