@@ -98,8 +98,9 @@ std::vector<int> TVocabulary::RowsOf(const TVocabWord& word) const {
 std::vector<std::string> TVocabulary::Aliases(const TVocabWord& word) const {
   const lv::Table& t = word.table == TWordTable::Ident ? interpreter_.IdentTable
                                                        : interpreter_.StringParser.TokenTable;
+  const int aliasField = word.table == TWordTable::Ident ? kIdentAliasField : kTokenAliasField;
   std::vector<std::string> out;
-  for (int row : RowsOf(word)) out.push_back(t.StringAt(row, kTokenAliasField));
+  for (int row : RowsOf(word)) out.push_back(t.StringAt(row, aliasField));
   return out;
 }
 
@@ -114,7 +115,8 @@ std::string TVocabulary::FormIn(const TVocabWord& word, TKeywordLanguage languag
   const std::vector<int> rows = RowsOf(word);
   const bool ident = word.table == TWordTable::Ident;
   const lv::Table& t = ident ? interpreter_.IdentTable : interpreter_.StringParser.TokenTable;
-  auto alias = [&t](int row) -> const std::string& { return t.StringAt(row, kTokenAliasField); };
+  const int aliasField = ident ? kIdentAliasField : kTokenAliasField;
+  auto alias = [&](int row) -> const std::string& { return t.StringAt(row, aliasField); };
   if (language == TKeywordLanguage::English) {
     const std::string* first = nullptr;
     for (int row : rows) {
@@ -251,11 +253,8 @@ TScriptScan ScanScript(TgdInterpreter& interpreter, const TVocabulary& vocabular
     try {
       kind = parser.NextToken();
     } catch (const lv::Exception& e) {
-      int32_t pos = parser.CurrPos();
-      const int32_t line = std::max(0, parser.PosAtLine(pos));
       scan.error = e.Message();
-      scan.errorLine = line;
-      scan.errorOffset = line < static_cast<int32_t>(starts.given.size()) ? starts.given[line] : 0;
+      scan.errorLine = std::max(0, parser.PosAtLine(parser.CurrPos()));
       break;
     }
     if (kind == tkEOF) break;

@@ -100,7 +100,6 @@ struct TScriptScan {
   std::vector<TDeclaredName> declared;
   std::string error;       // the scanner's message when a token could not be read
   int32_t errorLine = -1;  // its 0-based line; -1: the whole text was read
-  size_t errorOffset = 0;  // byte offset where the scan stopped
 };
 
 // Scans `text` (code page 950, any line breaks) with the interpreter's
