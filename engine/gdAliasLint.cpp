@@ -17,6 +17,7 @@
 #include "engine/gdInterpreter.h"
 #include "platform/cp950.h"
 #include "platform/exception.h"
+#include "platform/format.h"
 
 namespace {
 
@@ -71,19 +72,11 @@ constexpr const char* kPrefix = "以別名「%s」開頭，原本讀作「%s」�
 constexpr const char* kTrailByte = "字「%s」的第二個位元組「%s」是符號字元，無法讀回";
 constexpr const char* kMissing = "引擎需要的鍵 (%s %s) 沒有任何別名";
 
+// A finding's text (UTF-8 source) with its "%s" filled in order.
 std::string Fill(const char* utf8, const std::vector<std::string>& args) {
-  const std::string text = lv::cp950::Lit(utf8);
-  std::string out;
-  size_t next = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && next < args.size()) {
-      out += args[next++];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  std::vector<lv::FormatArg> texts;
+  for (const std::string& a : args) texts.push_back(lv::FormatArg::Text(a));
+  return lv::Format(lv::cp950::Lit(utf8), texts);
 }
 
 bool IsWordByte(unsigned char c) {

@@ -12,6 +12,7 @@
 
 #include "engine/gdInterpreter.h"
 #include "platform/cp950.h"
+#include "platform/format.h"
 
 namespace {
 
@@ -37,19 +38,11 @@ constexpr std::array<const char*, static_cast<size_t>(TRefusal::kCount)> kRefusa
 // The names of the two languages in the message of a missing alias.
 constexpr const char* kLanguageNames[] = {"英文", "中文"};
 
+// The refusal text `id` with its "%s" filled in order.
 std::string Fill(TRefusal id, const std::vector<std::string>& args) {
-  const std::string text = lv::cp950::Lit(kRefusals[static_cast<size_t>(id)]);
-  std::string out;
-  size_t next = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && next < args.size()) {
-      out += args[next++];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  std::vector<lv::FormatArg> texts;
+  for (const std::string& a : args) texts.push_back(lv::FormatArg::Text(a));
+  return lv::Format(lv::cp950::Lit(kRefusals[static_cast<size_t>(id)]), texts);
 }
 
 TConvertResult Refuse(TRefusal id, std::string word, int32_t line,
