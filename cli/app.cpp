@@ -31,6 +31,7 @@ constexpr std::string_view kOptionHelp =
     "  --token-table FILE       load the token table from FILE (a table file as the\n"
     "                           workbench saves it), after the library has registered\n"
     "  --ident-table FILE       load the identifier table from FILE, likewise\n"
+    "  --to en|zh               convert: the keyword language to write\n"
     "\n"
     "Dialogs of run and check (standard input, one line per answer; UTF-8):\n"
     "  ShowMessage / 顯示訊息   prints its text\n"

@@ -42,6 +42,14 @@ std::string ApplyEncoding(Options& o, std::string_view, const std::string& value
   return {};
 }
 
+std::string ApplyTo(Options& o, std::string_view name, const std::string& value) {
+  if (!o.to.empty()) return "option " + std::string(name) + " given twice";
+  if (value != "en" && value != "zh")
+    return "unknown keyword language \"" + value + "\" (en or zh)";
+  o.to = value;
+  return {};
+}
+
 // A table file option: given once, naming a file.
 template <std::optional<std::string> Options::*field>
 std::string ApplyTableFile(Options& o, std::string_view name, const std::string& value) {
@@ -63,6 +71,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--encoding", ApplyEncoding},
     {"--token-table", ApplyTableFile<&Options::tokenTable>},
     {"--ident-table", ApplyTableFile<&Options::identTable>},
+    {"--to", ApplyTo},
 };
 
 // The value option that `word` names, alone or as "--name=VALUE" (then

@@ -30,6 +30,7 @@ struct Options {
   std::string inlineText;                 // the TEXT of -e
   std::optional<std::string> tokenTable;  // --token-table FILE: the token table to load
   std::optional<std::string> identTable;  // --ident-table FILE: the identifier table to load
+  std::string to;                         // --to en|zh: the keyword language convert writes
   std::vector<std::string> operands;      // words after the command that are no options
 };
 

@@ -10,6 +10,9 @@ constexpr Command kCommands[] = {
     {"check", "[options] FILE | -e TEXT", "syntax check only", CheckCommand},
     {"tokens", "[options] FILE | -e TEXT", "the token listing", TokensCommand},
     {"dict", "[options]", "the grammar dictionary", DictCommand},
+    {"convert", "--to en|zh [options] FILE | -e TEXT",
+     "the script with English or Chinese keywords", ConvertCommand},
+    {"lint", "[options]", "check the alias tables (exit 1: findings)", LintCommand},
 };
 
 }  // namespace

@@ -39,5 +39,9 @@ int CheckCommand(CommandContext& context);
 int TokensCommand(CommandContext& context);
 // dict: the grammar dictionary as text.
 int DictCommand(CommandContext& context);
+// convert: the script with its keywords in the other language (--to).
+int ConvertCommand(CommandContext& context);
+// lint: the findings of the alias tables, one line each.
+int LintCommand(CommandContext& context);
 
 }  // namespace lv::cli

@@ -51,9 +51,8 @@ bool ScriptFromStandardInput(const Options& o) {
   return !o.hasInlineText && o.operands.size() == 1 && o.operands[0] == "-";
 }
 
-std::optional<std::string> LoadScript(CommandContext& context) {
+std::optional<std::string> ReadScriptBytes(CommandContext& context, std::string& name) {
   const Options& o = context.options;
-  std::string name;  // how the script is named in messages
   std::string bytes;
   if (o.hasInlineText) {
     if (!o.operands.empty()) {
@@ -82,7 +81,14 @@ std::optional<std::string> LoadScript(CommandContext& context) {
       }
     }
   }
-  DecodedScript decoded = DecodeScript(bytes, o.encoding);
+  return bytes;
+}
+
+std::optional<std::string> LoadScript(CommandContext& context) {
+  std::string name;  // how the script is named in messages
+  std::optional<std::string> bytes = ReadScriptBytes(context, name);
+  if (!bytes) return std::nullopt;
+  DecodedScript decoded = DecodeScript(*bytes, context.options.encoding);
   if (!decoded.ok) {
     context.err << "lorvane: " << name << ": " << decoded.error << "\n";
     return std::nullopt;

@@ -16,6 +16,10 @@ namespace lv::cli {
 // exits with kExitUsage.
 std::optional<std::string> LoadScript(CommandContext& context);
 
+// The script's bytes as they are, undecoded; `name` receives how messages
+// name it (the FILE, or "-e"). Problems are reported as for LoadScript.
+std::optional<std::string> ReadScriptBytes(CommandContext& context, std::string& name);
+
 // True when the options take the script from standard input ("-" as FILE).
 bool ScriptFromStandardInput(const Options& options);
 

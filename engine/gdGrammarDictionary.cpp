@@ -156,7 +156,7 @@ void TgdInterpreter::GenNodeGrammar(IgdTreeNode* node, bool withParams) {
   }
 }
 
-std::string TgdInterpreter::CreateParamStr(const TProcList& list, const std::string& key) {
+std::string TgdInterpreter::CreateParamStr(const TProcList& list, const std::string& key) const {
   const TProcObj* proc = list.FindProc(key);
   if (proc == nullptr || proc->ParamCount == 0) return {};
   if (proc->ParamCount == -1) return std::string(kAnyParams);

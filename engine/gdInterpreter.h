@@ -111,6 +111,12 @@ class TgdInterpreter : public lv::TComponent {
   // Colours the tokens of `editor` by kind: the whole text, or only the
   // line that holds the caret.
   void MarkDifferentTokens(IgdRichEdit& editor, bool wholeText);
+  // The parameter text the grammar dictionary writes after a built-in
+  // routine's aliases: "(X,var Y)", "(P1,P2,...)" or "" (CreateParamStr of
+  // FuncList).
+  std::string RoutineParamText(const std::string& key) const {
+    return CreateParamStr(FuncList, key);
+  }
 
   // ---- limits ----
   // Nesting the engine accepts before it reports an error instead of going
@@ -339,7 +345,7 @@ class TgdInterpreter : public lv::TComponent {
   // ---- grammar dictionary (gdGrammarDictionary.cpp) ----
   // The parameter text of the routine `key` of `list`: "(X,var Y)",
   // "(P1,P2,...)" for any number of arguments, "" for none or no routine.
-  std::string CreateParamStr(const TProcList& list, const std::string& key);
+  std::string CreateParamStr(const TProcList& list, const std::string& key) const;
   // The tree's node-deletion handler: frees the node's data list. Static,
   // so that a tree outliving this interpreter still holds a sound handler.
   static void GrammarDictionaryDeletion(IgdTreeView& sender, IgdTreeNode& node);
