@@ -15,6 +15,7 @@
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
+#include "engine/gdRunContext.h"
 #include "platform/numtext.h"
 #include "platform/variant_ops.h"
 
@@ -221,12 +222,13 @@ std::string_view RelKey(TRelOp op) {
 }  // namespace
 
 lv::Variant TgdInterpreter::DoExpression(bool Execute) {
-  if (++FExprDepth > kMaxExprDepth) RaiseGeneral(TMsgId::kExprTooDeep, kMaxExprDepth);
+  TgdRunContext& run = *FRun;
+  const TDepthGuard nesting(run.ExprDepth);
+  if (run.StackBelow(run.ExprStackLimit)) RaiseGeneral(TMsgId::kExprTooDeep, run.ExprDepth);
   try {
     lv::Variant result = DoSimpleExpression(Execute);
     if (StringParser.NextToken() == tkRelOp) DoRelOperators(Execute, result);
     StringParser.Back();
-    --FExprDepth;
     return result;
   } catch (const SyntaxError& e) {
     RethrowWrapped(e);
@@ -410,10 +412,16 @@ lv::Variant TgdInterpreter::DoFactor(bool Execute) {
   }
 }
 
+// The operand of not or unary minus: one more expression level.
+lv::Variant TgdInterpreter::UnaryOperand(bool Execute) {
+  TgdRunContext& run = *FRun;
+  const TDepthGuard nesting(run.ExprDepth);
+  if (run.StackBelow(run.ExprStackLimit)) RaiseGeneral(TMsgId::kExprTooDeep, run.ExprDepth);
+  return DoFactor(Execute);
+}
+
 lv::Variant TgdInterpreter::DoUnaryFactor(bool Execute, bool negate) {
-  if (++FExprDepth > kMaxExprDepth) RaiseGeneral(TMsgId::kExprTooDeep, kMaxExprDepth);
-  lv::Variant operand = DoFactor(Execute);
-  --FExprDepth;
+  lv::Variant operand = UnaryOperand(Execute);
   if (!Execute) return lv::Variant::Null();
   if (operand.IsNull()) RaiseSyntax(negate ? TMsgId::kMinusNeedValue : TMsgId::kNotNeedValue);
   return negate ? lv::VarNegate(operand) : lv::VarNot(operand);

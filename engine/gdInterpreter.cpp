@@ -10,7 +10,9 @@
 
 #include "engine/gdInternals.h"
 #include "engine/gdMessages.h"
+#include "engine/gdRunContext.h"
 #include "platform/cp950.h"
+#include "platform/native_stack.h"
 #include "runtime/gdSupportFuns.h"
 
 namespace {
@@ -27,7 +29,8 @@ constexpr std::string_view kFunctionKey = "function";
 
 // ---- construction ----
 
-TgdInterpreter::TgdInterpreter(lv::TComponent* owner) : lv::TComponent(owner) {
+TgdInterpreter::TgdInterpreter(lv::TComponent* owner)
+    : lv::TComponent(owner), FRun(std::make_unique<TgdRunContext>()) {
   IdentTable.AddField({"IdentAlias", lv::FieldType::String, kIdentNameSize, true});
   IdentTable.AddField({"IdentType", lv::FieldType::Integer, 0, true});
   IdentTable.AddField({"IdentKey", lv::FieldType::String, kIdentNameSize, true});
@@ -169,7 +172,7 @@ void TgdInterpreter::ClearVariables() {
 // ---- running ----
 
 void TgdInterpreter::ResetDepth() {
-  FCallDepth = FNestDepth = FExprDepth = 0;
+  FRun->StartPass(lv::ThreadStackLow());
   FArgLevel = 0;
   FIdentCell = nullptr;
   // The host may have changed the value lists since the last run.
@@ -188,6 +191,11 @@ bool TgdInterpreter::DoPass(bool Execute) {
   // The token history is kept as references while the script is read and
   // written out when the pass ends, whichever way it ends.
   const TDeferredHistory deferred(StringParser);
+  // The host's requests for this pass are done with when it ends.
+  struct PassEnd {
+    TgdRunContext& run;
+    ~PassEnd() { run.EndPass(); }
+  } const passEnd{*FRun};
   ErrorMessage.clear();
   StringParser.InitParser();
   ResetDepth();
@@ -283,7 +291,9 @@ void TgdInterpreter::AnalysisSection() {
 }
 
 void TgdInterpreter::FindPairEnd() {
-  if (++FNestDepth > kMaxNestDepth) RaiseGeneral(TMsgId::kNestTooDeep, kMaxNestDepth);
+  TgdRunContext& run = *FRun;
+  const TDepthGuard nesting(run.NestDepth);
+  if (run.StackBelow(run.NestStackLimit)) RaiseGeneral(TMsgId::kNestTooDeep, run.NestDepth);
   const int32_t start = StringParser.CurrPos();
   for (;;) {
     const TTokenKind kind = StringParser.NextToken();
@@ -297,7 +307,6 @@ void TgdInterpreter::FindPairEnd() {
       RaiseGeneral(TMsgId::kBlockIncomplete);
     }
   }
-  --FNestDepth;
 }
 
 std::string TgdInterpreter::InterpretError(const std::string& msg) const {

@@ -13,6 +13,7 @@
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
+#include "engine/gdRunContext.h"
 #include "platform/variant_ops.h"
 
 namespace {
@@ -39,8 +40,12 @@ enum class TgdInterpreter::TStmtAction : uint8_t { Done, If, For, While, Repeat,
 // ---- the dispatcher ----
 
 void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
-  if (++FNestDepth > kMaxNestDepth) RaiseGeneral(TMsgId::kNestTooDeep, kMaxNestDepth);
+  TgdRunContext& run = *FRun;
+  const TDepthGuard nesting(run.NestDepth);
+  if (run.StackBelow(run.NestStackLimit)) RaiseGeneral(TMsgId::kNestTooDeep, run.NestDepth);
   const TTokenKind token = first != kNotPreviewed ? first : StringParser.PreviewNextToken();
+  if (Execute && NeedsAttention()) [[unlikely]]
+    AttendStatement();
   if (token == tkBegin) {
     DoCompoundStmt(Execute);
   } else if (token == tkIdent) {
@@ -66,7 +71,6 @@ void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
   } else {
     RaiseGeneral(TMsgId::kStmtSyntax);
   }
-  --FNestDepth;
 }
 
 TgdInterpreter::TStmtAction TgdInterpreter::DoIdentStatement(bool Execute) {
@@ -187,10 +191,14 @@ void TgdInterpreter::DoWhileStmt(bool Execute) {
   DoStatement(true);
   const int32_t endPos = StringParser.CurrPos();
   StringParser.SetCurrPos(conditionPos);
+  if (NeedsAttention()) [[unlikely]]
+    AttendLoop();
   while (DoCondition(true)) {
     StringParser.SetCurrPos(bodyPos);
     DoStatement(true);
     StringParser.SetCurrPos(conditionPos);
+    if (NeedsAttention()) [[unlikely]]
+      AttendLoop();
   }
   StringParser.SetCurrPos(endPos);
 }
@@ -244,6 +252,8 @@ void TgdInterpreter::DoForStmt(bool Execute) {
   int64_t counter = start;
   for (int64_t i = 0; i < count; ++i, counter += step) {
     StringParser.SetCurrPos(bodyPos);
+    if (i > 0 && NeedsAttention()) [[unlikely]]
+      AttendLoop();
     *variable = lv::Variant(static_cast<int32_t>(counter));
     DoStatement(true);
   }
@@ -269,6 +279,8 @@ void TgdInterpreter::DoRepeatStmt(bool Execute) {
       }
       if (DoCondition(true)) return;
       StringParser.SetCurrPos(bodyPos);
+      if (NeedsAttention()) [[unlikely]]
+        AttendLoop();
       separated = true;
     } else {
       DoListItem(Execute, token, separated, TMsgId::kRepeatNeedSemicolon);

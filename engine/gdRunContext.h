@@ -1,0 +1,155 @@
+// The state of one run of TgdInterpreter that hosts never see: the nesting
+// depths with their scope guards, the native stack bound, the active script
+// calls, and what a host asked for (stop, pause, breakpoints, stepping).
+// The host gate, through which control leaves the engine mid-run, is here
+// too.
+//
+// In this file, in order: the attention bits, TgdRunContext, TDepthGuard,
+// TCallFrameGuard, THostGate, TgdInterpreter::NeedsAttention.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "engine/gdInterpreter.h"
+#include "engine/gdProcObj.h"
+#include "engine/gdRunHost.h"
+#include "engine/gdStringParser.h"
+#include "runtime/gdVarStructs.h"
+
+// Native stack the engine keeps free below its deepest level: what raising
+// and unwinding a nesting error, and a built-in routine called at that
+// level, may still take. The largest frames (the unoptimised sanitizer
+// builds) use a few KB per level, so this is a wide margin over any one
+// step between two checks.
+inline constexpr uintptr_t kStackSafetyMargin = uintptr_t{256} << 10;
+// The three kinds of level give up at bounds this far apart: script calls
+// first, then statements, then expressions. Every level of a recursion
+// passes all three kinds of check, so the stack running short in a deep
+// recursion is reported as deep calls, in deep blocks as deep statements,
+// wherever the last check happens to fall. Wider than any one level.
+inline constexpr uintptr_t kStackTier = uintptr_t{64} << 10;
+
+// Why the engine must look up from its work: bits of
+// TgdRunContext::Attention. While none is set, a statement, a loop's
+// back-edge and a script call cost one test of the word.
+enum : uint32_t {
+  kAttendStop = 1,   // a stop was requested
+  kAttendPause = 2,  // a pause at the next statement was requested
+  kAttendHost = 4,   // a host is attached to this run: every statement is shown to it
+};
+
+class TgdRunContext {
+ public:
+  // ---- nesting ----
+  int NestDepth = 0;  // statements / begin-end pairs nested
+  int ExprDepth = 0;  // expressions nested
+  // Below these addresses the stack is too short for another expression,
+  // statement or call level (the thread's stack end plus
+  // kStackSafetyMargin, plus the tiers), set when a pass starts.
+  uintptr_t ExprStackLimit = 0;
+  uintptr_t NestStackLimit = 0;
+  uintptr_t CallStackLimit = 0;
+  // Whether the stack where the caller stands is below `limit`.
+  [[gnu::always_inline]] static bool StackBelow(uintptr_t limit) {
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < limit;
+  }
+
+  // ---- script calls ----
+  // One active script routine call.
+  struct TFrame {
+    const TProcObj* Proc;  // the routine called
+    int32_t CallPos;       // scanner position at the call site (after its arguments)
+    TCommandList* Locals;  // its parameters and locals
+  };
+  std::vector<TFrame> Frames;  // active calls, outermost first
+  int CallDepth() const { return static_cast<int>(Frames.size()); }
+
+  // ---- requests of the host; any thread ----
+  std::atomic<uint32_t> Attention{0};  // the kAttend... bits
+  // Breakpoint rows and the run-to row as the host last set them, under
+  // Mutex; Version counts the changes so that the run copies them only
+  // when they change.
+  std::mutex Mutex;
+  std::vector<int32_t> SharedBreakpoints;  // sorted, unique
+  int32_t SharedRunToRow = -1;             // -1: none
+  std::atomic<uint32_t> Version{0};
+
+  // ---- the run's own view of them; run thread only ----
+  IgdRunHost* Host = nullptr;                       // the attached host, or null
+  TgdStepMode InitialStep = TgdStepMode::Continue;  // the step mode a run starts in
+  TgdStepMode Step = TgdStepMode::Continue;         // the step mode now
+  int StepDepth = 0;                                // call depth at the pause the step started from
+  uint32_t SeenVersion = 0;                         // the Version Breakpoints were copied at
+  std::vector<int32_t> Breakpoints;                 // copy of SharedBreakpoints
+  int32_t RunToRow = -1;                            // copy of SharedRunToRow
+  // The row and call depth of the statement shown last: a pause for a
+  // breakpoint or a step happens only where a new row starts (another row
+  // or depth, or the same row again after a loop went back), so that a row
+  // holding several statements pauses once.
+  int32_t LastRow = -1;
+  int LastDepth = -1;
+
+  // Clears what a pass leaves behind and arms the host's part.
+  void StartPass(uintptr_t stackLow) {
+    NestDepth = ExprDepth = 0;
+    Frames.clear();
+    ExprStackLimit = stackLow + kStackSafetyMargin;
+    NestStackLimit = ExprStackLimit + kStackTier;
+    CallStackLimit = NestStackLimit + kStackTier;
+    Step = InitialStep;
+    StepDepth = 0;
+    LastRow = -1;
+    LastDepth = -1;
+    SeenVersion = Version.load(std::memory_order_acquire) - 1;  // copy at the first statement
+    if (Host) Attention.fetch_or(kAttendHost, std::memory_order_relaxed);
+  }
+  // A pass ended: the requests made for it are done with.
+  void EndPass() {
+    Attention.fetch_and(~(kAttendStop | kAttendPause | kAttendHost), std::memory_order_relaxed);
+  }
+};
+
+// One nesting level for the life of the object, however the level ends.
+class TDepthGuard {
+ public:
+  explicit TDepthGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~TDepthGuard() { --depth_; }
+  TDepthGuard(const TDepthGuard&) = delete;
+  TDepthGuard& operator=(const TDepthGuard&) = delete;
+
+ private:
+  int& depth_;  // the counter
+};
+
+// One active script call for the life of the object.
+class TCallFrameGuard {
+ public:
+  TCallFrameGuard(TgdRunContext& run, const TgdRunContext::TFrame& frame) : frames_(run.Frames) {
+    frames_.push_back(frame);
+  }
+  ~TCallFrameGuard() { frames_.pop_back(); }
+  TCallFrameGuard(const TCallFrameGuard&) = delete;
+  TCallFrameGuard& operator=(const TCallFrameGuard&) = delete;
+
+ private:
+  std::vector<TgdRunContext::TFrame>& frames_;  // the run's frames
+};
+
+// The one way out of the engine in the middle of a run: built-in routines
+// (and the dialogs they open) and the host's callbacks run inside one. It
+// writes out the token history so that what the outside reads of the
+// scanner is up to date, and resumes the deferral when control comes back.
+class THostGate {
+ public:
+  explicit THostGate(TgdStringParser& parser) : history_(parser) {}
+
+ private:
+  const TDeferredHistory::Pause history_;  // the history written out, deferral off
+};
+
+inline bool TgdInterpreter::NeedsAttention() const {
+  return FRun->Attention.load(std::memory_order_relaxed) != 0;
+}
