@@ -222,13 +222,17 @@ std::string_view RelKey(TRelOp op) {
 }  // namespace
 
 lv::Variant TgdInterpreter::DoExpression(bool Execute) {
+  // The expression levels are counted by hand, not by guards: an error
+  // ends the pass, whose start resets the counts, and a guard's unwinding
+  // step would cost every level.
   TgdRunContext& run = *FRun;
-  const TDepthGuard nesting(run.ExprDepth);
+  ++run.ExprDepth;
   if (run.StackBelow(run.ExprStackLimit)) RaiseGeneral(TMsgId::kExprTooDeep, run.ExprDepth);
   try {
     lv::Variant result = DoSimpleExpression(Execute);
     if (StringParser.NextToken() == tkRelOp) DoRelOperators(Execute, result);
     StringParser.Back();
+    --run.ExprDepth;
     return result;
   } catch (const SyntaxError& e) {
     RethrowWrapped(e);
@@ -412,16 +416,12 @@ lv::Variant TgdInterpreter::DoFactor(bool Execute) {
   }
 }
 
-// The operand of not or unary minus: one more expression level.
-lv::Variant TgdInterpreter::UnaryOperand(bool Execute) {
-  TgdRunContext& run = *FRun;
-  const TDepthGuard nesting(run.ExprDepth);
-  if (run.StackBelow(run.ExprStackLimit)) RaiseGeneral(TMsgId::kExprTooDeep, run.ExprDepth);
-  return DoFactor(Execute);
-}
-
 lv::Variant TgdInterpreter::DoUnaryFactor(bool Execute, bool negate) {
-  lv::Variant operand = UnaryOperand(Execute);
+  TgdRunContext& run = *FRun;
+  ++run.ExprDepth;
+  if (run.StackBelow(run.ExprStackLimit)) RaiseGeneral(TMsgId::kExprTooDeep, run.ExprDepth);
+  lv::Variant operand = DoFactor(Execute);
+  --run.ExprDepth;
   if (!Execute) return lv::Variant::Null();
   if (operand.IsNull()) RaiseSyntax(negate ? TMsgId::kMinusNeedValue : TMsgId::kNotNeedValue);
   return negate ? lv::VarNegate(operand) : lv::VarNot(operand);

@@ -293,7 +293,8 @@ void TgdInterpreter::AnalysisSection() {
 void TgdInterpreter::FindPairEnd() {
   TgdRunContext& run = *FRun;
   const TDepthGuard nesting(run.NestDepth);
-  if (run.StackBelow(run.NestStackLimit)) RaiseGeneral(TMsgId::kNestTooDeep, run.NestDepth);
+  if (run.StackBelow(run.NestStackLimit.load(std::memory_order_relaxed)))
+    RaiseGeneral(TMsgId::kNestTooDeep, run.NestDepth);
   const int32_t start = StringParser.CurrPos();
   for (;;) {
     const TTokenKind kind = StringParser.NextToken();

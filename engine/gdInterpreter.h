@@ -327,7 +327,6 @@ class TgdInterpreter : public lv::TComponent {
   lv::Variant DoParentheses(bool Execute);
   // not (negate false) or unary minus (negate true) and its operand.
   lv::Variant DoUnaryFactor(bool Execute, bool negate);
-  lv::Variant UnaryOperand(bool Execute);
   // An operator whose key is none of the known ones (an edited token table).
   void DoUnknownRelOp(bool Execute, lv::Variant& result);
   void DoUnknownAddMulOp(bool Execute, bool additive, lv::Variant& result);
@@ -422,6 +421,10 @@ class TgdInterpreter : public lv::TComponent {
   // Whether anything needs the engine's attention (a stop or pause
   // request, a host): the one test a statement, a loop turn and a call make.
   bool NeedsAttention() const;
+  // A statement's stack check failed: raises the nesting error when the
+  // stack is short indeed, or else (a request is pending) previews the
+  // statement's first token as DoStatement does and attends to it.
+  [[gnu::noinline]] TTokenKind GatedStatement(bool Execute, TTokenKind first);
   // A statement is about to run: stop if asked to, and pause for the host
   // if a breakpoint, the step mode or a request says so.
   [[gnu::noinline]] void AttendStatement();

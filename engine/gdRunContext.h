@@ -33,8 +33,9 @@ inline constexpr uintptr_t kStackSafetyMargin = uintptr_t{256} << 10;
 inline constexpr uintptr_t kStackTier = uintptr_t{64} << 10;
 
 // Why the engine must look up from its work: bits of
-// TgdRunContext::Attention. While none is set, a statement, a loop's
-// back-edge and a script call cost one test of the word.
+// TgdRunContext::Attention. While none is set, a loop's back-edge and a
+// script call cost one test of the word, and a statement nothing more than
+// its stack check (see StatementGate).
 enum : uint32_t {
   kAttendStop = 1,   // a stop was requested
   kAttendPause = 2,  // a pause at the next statement was requested
@@ -50,11 +51,28 @@ class TgdRunContext {
   // statement or call level (the thread's stack end plus
   // kStackSafetyMargin, plus the tiers), set when a pass starts.
   uintptr_t ExprStackLimit = 0;
-  uintptr_t NestStackLimit = 0;
+  std::atomic<uintptr_t> NestStackLimit{0};  // read by any thread that rearms the gate
   uintptr_t CallStackLimit = 0;
-  // Whether the stack where the caller stands is below `limit`.
+  // What a statement compares the stack with: NestStackLimit while no
+  // Attention bit is set, all ones (so that the test fails at once)
+  // otherwise. One comparison then serves both the stack check and every
+  // request of the host.
+  std::atomic<uintptr_t> StatementGate{0};
+  // Whether the stack where the caller stands is below `limit`. The stack
+  // pointer is read directly where that is one instruction; asking for the
+  // frame address instead would make every caller set up a frame pointer.
   [[gnu::always_inline]] static bool StackBelow(uintptr_t limit) {
+#if defined(__x86_64__)
+    uintptr_t sp;
+    asm("mov %%rsp, %0" : "=r"(sp));
+    return sp < limit;
+#elif defined(__aarch64__)
+    uintptr_t sp;
+    asm("mov %0, sp" : "=r"(sp));
+    return sp < limit;
+#else
     return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < limit;
+#endif
   }
 
   // ---- script calls ----
@@ -65,7 +83,9 @@ class TgdRunContext {
     TCommandList* Locals;  // its parameters and locals
   };
   std::vector<TFrame> Frames;  // active calls, outermost first
-  int CallDepth() const { return static_cast<int>(Frames.size()); }
+  int CallDepth() const {
+    return static_cast<int>(Frames.size());
+  }
 
   // ---- requests of the host; any thread ----
   std::atomic<uint32_t> Attention{0};  // the kAttend... bits
@@ -97,18 +117,36 @@ class TgdRunContext {
     NestDepth = ExprDepth = 0;
     Frames.clear();
     ExprStackLimit = stackLow + kStackSafetyMargin;
-    NestStackLimit = ExprStackLimit + kStackTier;
-    CallStackLimit = NestStackLimit + kStackTier;
+    NestStackLimit.store(ExprStackLimit + kStackTier, std::memory_order_relaxed);
+    CallStackLimit = ExprStackLimit + 2 * kStackTier;
     Step = InitialStep;
     StepDepth = 0;
     LastRow = -1;
     LastDepth = -1;
     SeenVersion = Version.load(std::memory_order_acquire) - 1;  // copy at the first statement
-    if (Host) Attention.fetch_or(kAttendHost, std::memory_order_relaxed);
+    if (Host) Attention.fetch_or(kAttendHost);
+    Rearm();
   }
   // A pass ended: the requests made for it are done with.
   void EndPass() {
-    Attention.fetch_and(~(kAttendStop | kAttendPause | kAttendHost), std::memory_order_relaxed);
+    Lower(kAttendStop | kAttendPause | kAttendHost);
+  }
+
+  // Sets / clears Attention bits and the statement gate with them; any
+  // thread. The gate is written after the bits and checked against them
+  // again (all sequentially consistent), so a request raced by a rearm is
+  // never lost.
+  void Raise(uint32_t bits) {
+    Attention.fetch_or(bits);
+    StatementGate.store(UINTPTR_MAX);
+  }
+  void Lower(uint32_t bits) {
+    Attention.fetch_and(~bits);
+    Rearm();
+  }
+  void Rearm() {
+    StatementGate.store(NestStackLimit.load(std::memory_order_relaxed));
+    if (Attention.load() != 0) StatementGate.store(UINTPTR_MAX);
   }
 };
 

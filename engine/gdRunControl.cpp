@@ -7,9 +7,10 @@
 // and call checks (AttendStatement, AttendLoop, ShouldPause); the stop
 // report; the snapshot.
 //
-// None of this costs anything while nothing asks for it: the parsers test
-// one word (TgdRunContext::Attention) per statement, loop turn and call,
-// and come here only when a bit of it is set.
+// None of this costs anything while nothing asks for it: a statement's
+// stack check fails on purpose while a request is pending (the statement
+// gate), loop turns and calls test one word (TgdRunContext::Attention),
+// and only then do the parsers come here.
 #include <algorithm>
 
 #include "engine/gdInternals.h"
@@ -33,15 +34,15 @@ void TgdInterpreter::SetStepMode(TgdStepMode mode) {
 }
 
 void TgdInterpreter::RequestStop() {
-  FRun->Attention.fetch_or(kAttendStop, std::memory_order_relaxed);
+  FRun->Raise(kAttendStop);
 }
 
 void TgdInterpreter::ClearStopRequest() {
-  FRun->Attention.fetch_and(~uint32_t{kAttendStop}, std::memory_order_relaxed);
+  FRun->Lower(kAttendStop);
 }
 
 void TgdInterpreter::RequestPause() {
-  FRun->Attention.fetch_or(kAttendPause, std::memory_order_relaxed);
+  FRun->Raise(kAttendPause);
 }
 
 void TgdInterpreter::SetBreakpoints(std::vector<int32_t> rows) {
@@ -74,7 +75,8 @@ bool TgdInterpreter::ShouldPause(int32_t row, int depth, TgdPauseReason& reason)
   const bool newRow = row != run.LastRow || depth != run.LastDepth;
   run.LastRow = row;
   run.LastDepth = depth;
-  if (run.Attention.fetch_and(~uint32_t{kAttendPause}, std::memory_order_relaxed) & kAttendPause) {
+  if (run.Attention.load() & kAttendPause) {
+    run.Lower(kAttendPause);
     reason = TgdPauseReason::PauseRequest;
     return true;
   }
@@ -107,6 +109,15 @@ bool TgdInterpreter::ShouldPause(int32_t row, int depth, TgdPauseReason& reason)
   return false;
 }
 
+TTokenKind TgdInterpreter::GatedStatement(bool Execute, TTokenKind first) {
+  const TgdRunContext& run = *FRun;
+  if (run.StackBelow(run.NestStackLimit.load(std::memory_order_relaxed)))
+    RaiseGeneral(TMsgId::kNestTooDeep, run.NestDepth);
+  const TTokenKind token = first != kNotPreviewed ? first : StringParser.PreviewNextToken();
+  if (Execute) AttendStatement();
+  return token;
+}
+
 void TgdInterpreter::AttendStatement() {
   TgdRunContext& run = *FRun;
   const uint32_t bits = run.Attention.load(std::memory_order_relaxed);
@@ -116,7 +127,7 @@ void TgdInterpreter::AttendStatement() {
   }
   if (!(bits & kAttendHost) || !run.Host) {
     // A pause asked for with no host to pause in is dropped.
-    run.Attention.fetch_and(~uint32_t{kAttendPause}, std::memory_order_relaxed);
+    run.Lower(kAttendPause);
     return;
   }
   TgdPauseEvent event;

@@ -40,12 +40,15 @@ enum class TgdInterpreter::TStmtAction : uint8_t { Done, If, For, While, Repeat,
 // ---- the dispatcher ----
 
 void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
+  // Counted by hand, not by a guard: a guard's unwinding step would cost
+  // every statement, and an error ends the pass, whose start resets the
+  // count.
   TgdRunContext& run = *FRun;
-  const TDepthGuard nesting(run.NestDepth);
-  if (run.StackBelow(run.NestStackLimit)) RaiseGeneral(TMsgId::kNestTooDeep, run.NestDepth);
-  const TTokenKind token = first != kNotPreviewed ? first : StringParser.PreviewNextToken();
-  if (Execute && NeedsAttention()) [[unlikely]]
-    AttendStatement();
+  ++run.NestDepth;
+  const TTokenKind token = run.StackBelow(run.StatementGate.load(std::memory_order_relaxed))
+                               ? GatedStatement(Execute, first)
+                           : first != kNotPreviewed ? first
+                                                    : StringParser.PreviewNextToken();
   if (token == tkBegin) {
     DoCompoundStmt(Execute);
   } else if (token == tkIdent) {
@@ -71,6 +74,7 @@ void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
   } else {
     RaiseGeneral(TMsgId::kStmtSyntax);
   }
+  --run.NestDepth;
 }
 
 TgdInterpreter::TStmtAction TgdInterpreter::DoIdentStatement(bool Execute) {
