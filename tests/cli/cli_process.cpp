@@ -47,7 +47,8 @@ std::string Lorvane::PathOf(const std::string& name) const {
   return (dir_ / name).string();
 }
 
-Outcome Lorvane::Run(const std::vector<std::string>& args, const std::string& input) {
+Outcome Lorvane::Run(const std::vector<std::string>& args, const std::string& input,
+                     const std::function<void(pid_t)>& whileRunning) {
   fs::path in = dir_ / "stdin", out = dir_ / "stdout", err = dir_ / "stderr";
   WriteFile(in, input);
   posix_spawn_file_actions_t actions;
@@ -68,6 +69,7 @@ Outcome Lorvane::Run(const std::vector<std::string>& args, const std::string& in
     ADD_FAILURE() << "cannot start " << LORVANE_CLI;
     return o;
   }
+  if (whileRunning) whileRunning(pid);
   int ws = 0;
   waitpid(pid, &ws, 0);
   if (WIFEXITED(ws)) o.status = WEXITSTATUS(ws);
