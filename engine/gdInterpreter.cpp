@@ -20,11 +20,6 @@ namespace {
 // The filter that shows the variable rows ClearVariables removes.
 constexpr std::string_view kClearVariablesFilter = "IdentKey <> 'result' and IdentType = 2";
 
-// The keys of the section keywords the declaration pass acts on.
-constexpr std::string_view kVarKey = "var";
-constexpr std::string_view kProcedureKey = "procedure";
-constexpr std::string_view kFunctionKey = "function";
-
 }  // namespace
 
 // ---- construction ----

@@ -53,7 +53,7 @@ enum TIdentKind : int32_t {
   idClass,           // class type name
   idLocalVariable,   // parameter or local of the current routine (no table row)
 };
-constexpr int kIdentKindCount = 11;
+constexpr int kIdentKindCount = idLocalVariable + 1;  // the last kind stays last
 
 // "idKeyWord" .. "idLocalVariable"; "" outside the range.
 const char* IdentKindName(int kind);
@@ -280,6 +280,9 @@ class TgdInterpreter : public lv::TComponent {
 
   // ---- statements (gdStatements.cpp) ----
   enum class TStmtAction : uint8_t;
+  // The table of the statements a keyword starts (gdStatements.cpp).
+  struct TStatementKey;
+  static const TStatementKey kStatementKeys[4];
   // `first`: the kind of the statement's first token when the caller has
   // just read that token and stepped back over it (a block, a repeat
   // body), which is what previewing it again would give, and would change

@@ -18,11 +18,7 @@
 
 namespace {
 
-// The statement keys the dispatcher acts on.
-constexpr std::string_view kIfKey = "if";
-constexpr std::string_view kForKey = "for";
-constexpr std::string_view kWhileKey = "while";
-constexpr std::string_view kRepeatKey = "repeat";
+// The keys of the words inside the control statements.
 constexpr std::string_view kToKey = "to";
 constexpr std::string_view kDowntoKey = "downto";
 constexpr std::string_view kUntilKey = "until";
@@ -36,6 +32,18 @@ bool IsSemicolon(TTokenKind kind, const TgdStringParser& parser) {
 // What a statement that starts with an identifier turned out to be, once the
 // identifier has been classified.
 enum class TgdInterpreter::TStmtAction : uint8_t { Done, If, For, While, Repeat, Assign };
+
+// The statements a keyword starts: its key with what DoStatement runs.
+struct TgdInterpreter::TStatementKey {
+  std::string_view key;
+  TStmtAction action;
+};
+constexpr TgdInterpreter::TStatementKey TgdInterpreter::kStatementKeys[] = {
+    {"if", TStmtAction::If},
+    {"for", TStmtAction::For},
+    {"while", TStmtAction::While},
+    {"repeat", TStmtAction::Repeat},
+};
 
 // ---- the dispatcher ----
 
@@ -84,10 +92,8 @@ TgdInterpreter::TStmtAction TgdInterpreter::DoIdentStatement(bool Execute) {
     case -1:
       RaiseGeneral(TMsgId::kStmtUnknownIdent, name);
     case idKeyWord:
-      if (name == kIfKey) return TStmtAction::If;
-      if (name == kForKey) return TStmtAction::For;
-      if (name == kWhileKey) return TStmtAction::While;
-      if (name == kRepeatKey) return TStmtAction::Repeat;
+      for (const TStatementKey& start : kStatementKeys)
+        if (name == start.key) return start.action;
       RaiseGeneral(TMsgId::kStmtBadKeyword, name);
     case idVariable:
     case idLocalVariable:

@@ -232,7 +232,9 @@ TEST_F(ScriptTest, EveryKindOfLoopAndRecursionStopsFromAnotherThread) {
     std::atomic<bool> done{false};
     bool ok = true;
     std::thread worker([&] {
-      ok = lv::RunOnLargeStack([&] { return interp.Run(); }, size_t{64} << 20);
+      // A small stack keeps the recursion within what a ThreadSanitizer
+      // build can record of a stack.
+      ok = lv::RunOnLargeStack([&] { return interp.Run(); }, size_t{4} << 20);
       done = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
