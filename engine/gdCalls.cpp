@@ -16,12 +16,14 @@
 #include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
 #include "engine/gdRunContext.h"
+#include "platform/native_stack.h"
 #include "platform/variant_ops.h"
 
 namespace {
 
 // Every error of argument `i` leaves the argument list wrapped.
 [[noreturn, gnu::cold, gnu::noinline]] void RethrowArgError(int32_t i, const lv::Exception& e) {
+  lv::ForgetStackPoisonBelow();
   throw SyntaxError(FormatMessage(TMsgId::kArgError, i, e.Message()));
 }
 
@@ -69,7 +71,7 @@ lv::Variant TgdInterpreter::DoFuncFactor(bool Execute, int kind, const std::stri
     // expression level while they are read.
     TgdRunContext& run = *FRun;
     const TDepthGuard nesting(run.ExprDepth);
-    if (run.StackBelow(run.ExprStackLimit)) RaiseGeneral(TMsgId::kExprTooDeep, run.ExprDepth);
+    if (run.StackBelow(run.ExprStackLimit)) RaiseTooDeep(TMsgId::kExprTooDeep, run.ExprDepth);
     StringParser.NextToken();
     // The identifier as written ends where the scanner stands; it is
     // copied out of the text only for a message.
@@ -142,7 +144,7 @@ lv::Variant TgdInterpreter::CallScriptRoutine(TProcObj& proc, int kind, TCommand
     AttendLoop();
   TgdRunContext& run = *FRun;
   const TCallFrameGuard frame(run, {&proc, StringParser.CurrPos(), &args});
-  if (run.StackBelow(run.CallStackLimit)) RaiseGeneral(TMsgId::kCallTooDeep, run.CallDepth());
+  if (run.StackBelow(run.CallStackLimit)) RaiseTooDeep(TMsgId::kCallTooDeep, run.CallDepth());
   const TCallerState caller(LocalVariables, FCurrSection);
   LocalVariables = &args;
   FCurrSection = inProc;

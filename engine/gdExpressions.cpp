@@ -16,6 +16,7 @@
 #include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
 #include "engine/gdRunContext.h"
+#include "platform/native_stack.h"
 #include "platform/numtext.h"
 #include "platform/variant_ops.h"
 
@@ -159,6 +160,7 @@ bool Compare(TRelOp op, const lv::Variant& left, const lv::Variant& right) {
 
 // A syntax error leaving an expression, wrapped once more.
 [[noreturn, gnu::cold, gnu::noinline]] void RethrowWrapped(const SyntaxError& e) {
+  lv::ForgetStackPoisonBelow();
   throw SyntaxError(FormatMessage(TMsgId::kExprSyntax, e.Message()));
 }
 
@@ -227,7 +229,7 @@ lv::Variant TgdInterpreter::DoExpression(bool Execute) {
   // step would cost every level.
   TgdRunContext& run = *FRun;
   ++run.ExprDepth;
-  if (run.StackBelow(run.ExprStackLimit)) RaiseGeneral(TMsgId::kExprTooDeep, run.ExprDepth);
+  if (run.StackBelow(run.ExprStackLimit)) RaiseTooDeep(TMsgId::kExprTooDeep, run.ExprDepth);
   try {
     lv::Variant result = DoSimpleExpression(Execute);
     if (StringParser.NextToken() == tkRelOp) DoRelOperators(Execute, result);
@@ -419,7 +421,7 @@ lv::Variant TgdInterpreter::DoFactor(bool Execute) {
 lv::Variant TgdInterpreter::DoUnaryFactor(bool Execute, bool negate) {
   TgdRunContext& run = *FRun;
   ++run.ExprDepth;
-  if (run.StackBelow(run.ExprStackLimit)) RaiseGeneral(TMsgId::kExprTooDeep, run.ExprDepth);
+  if (run.StackBelow(run.ExprStackLimit)) RaiseTooDeep(TMsgId::kExprTooDeep, run.ExprDepth);
   lv::Variant operand = DoFactor(Execute);
   --run.ExprDepth;
   if (!Execute) return lv::Variant::Null();

@@ -202,9 +202,11 @@ bool TgdInterpreter::DoPass(bool Execute) {
     // A check also reads every routine body once.
     if (!Execute) CheckRoutineBodies();
   } catch (const lv::Exception& e) {
+    lv::ForgetStackPoison();
     ErrorMessage = InterpretError(e.Message());
     return false;
   } catch (const std::exception& e) {
+    lv::ForgetStackPoison();
     ErrorMessage = InterpretError(e.what());
     return false;
   }
@@ -289,7 +291,7 @@ void TgdInterpreter::FindPairEnd() {
   TgdRunContext& run = *FRun;
   const TDepthGuard nesting(run.NestDepth);
   if (run.StackBelow(run.NestStackLimit.load(std::memory_order_relaxed)))
-    RaiseGeneral(TMsgId::kNestTooDeep, run.NestDepth);
+    RaiseTooDeep(TMsgId::kNestTooDeep, run.NestDepth);
   const int32_t start = StringParser.CurrPos();
   for (;;) {
     const TTokenKind kind = StringParser.NextToken();

@@ -1,10 +1,11 @@
 // The state of one run of TgdInterpreter that hosts never see: the nesting
-// depths with their scope guards, the native stack bound, the active script
-// calls, and what a host asked for (stop, pause, breakpoints, stepping).
+// depths, the native stack bounds, the active script calls, and what a
+// host asked for (stop, pause, breakpoints, stepping).
 // The host gate, through which control leaves the engine mid-run, is here
 // too.
 //
-// In this file, in order: the attention bits, TgdRunContext, TDepthGuard,
+// In this file, in order: the attention bits, TgdRunContext, RaiseTooDeep,
+// TDepthGuard,
 // TCallFrameGuard, THostGate, TgdInterpreter::NeedsAttention.
 #pragma once
 
@@ -149,6 +150,13 @@ class TgdRunContext {
     if (Attention.load() != 0) StatementGate.store(UINTPTR_MAX);
   }
 };
+
+// Raises a nesting error (kNestTooDeep, kExprTooDeep, kCallTooDeep) with
+// the depth reached: the stack is short (gdRunControl.cpp). It never
+// returns, but is not declared so: an AddressSanitizer build would then
+// clean the stack up before the call, before ForgetStackPoison has made
+// that safe at this depth.
+[[gnu::cold, gnu::noinline]] void RaiseTooDeep(TMsgId id, int depth);
 
 // One nesting level for the life of the object, however the level ends.
 class TDepthGuard {

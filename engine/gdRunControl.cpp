@@ -17,6 +17,7 @@
 #include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
 #include "engine/gdRunContext.h"
+#include "platform/native_stack.h"
 #include "platform/variant_ops.h"
 
 // ---- the host and the requests ----
@@ -112,7 +113,7 @@ bool TgdInterpreter::ShouldPause(int32_t row, int depth, TgdPauseReason& reason)
 TTokenKind TgdInterpreter::GatedStatement(bool Execute, TTokenKind first) {
   const TgdRunContext& run = *FRun;
   if (run.StackBelow(run.NestStackLimit.load(std::memory_order_relaxed)))
-    RaiseGeneral(TMsgId::kNestTooDeep, run.NestDepth);
+    RaiseTooDeep(TMsgId::kNestTooDeep, run.NestDepth);
   const TTokenKind token = first != kNotPreviewed ? first : StringParser.PreviewNextToken();
   if (Execute) AttendStatement();
   return token;
@@ -163,6 +164,11 @@ void TgdInterpreter::AttendLoop() {
 
 void TgdInterpreter::RaiseStopped() const {
   RaiseGeneral(TMsgId::kRunStopped);
+}
+
+void RaiseTooDeep(TMsgId id, int depth) {
+  lv::ForgetStackPoison();
+  RaiseGeneral(id, depth);
 }
 
 // ---- the snapshot ----

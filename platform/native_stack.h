@@ -8,7 +8,8 @@
 // deep but sound recursion has room and a runaway one still ends in an
 // ordinary error well before the stack does.
 //
-// In this file: ThreadStackLow, kLargeStackSize, RunOnLargeStack.
+// In this file: ThreadStackLow, ForgetStackPoison, kLargeStackSize,
+// RunOnLargeStack.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +25,23 @@ namespace lv {
 // The lowest address of the calling thread's stack that may be used (the
 // stack grows down towards it). Asked of the system once per thread and
 // remembered; for a thread whose bounds cannot be found, 8 MB below the
-// frame of the first call.
+// frame of the first call. AddressSanitizer builds use at most the top
+// 60 MB of a stack (the sanitizer's own limit for unwinding).
 uintptr_t ThreadStackLow();
+
+// In an AddressSanitizer build: forgets the marks the sanitizer keeps on
+// the calling thread's whole stack. The sanitizer clears the marks of the
+// frames an exception unwinds only when they span less than 64 MB; an
+// error raised deeper than that leaves stale marks, which it would then
+// report as faults (on the throw itself and on later runs). Called before
+// such an error is raised, and when a failed deep run has been caught.
+// Does nothing in other builds.
+void ForgetStackPoison();
+// The same for the kStackPoisonWindow bytes below the caller's frame: for
+// a handler that catches an error deep down and raises another, whose
+// frames reuse the stack the unwound ones left marked.
+void ForgetStackPoisonBelow();
+inline constexpr size_t kStackPoisonWindow = size_t{64} << 10;  // wider than any handler's calls
 
 // The stack RunOnLargeStack reserves: 1 GB of address space. Pages are only
 // taken when the recursion touches them, so a shallow run costs no more

@@ -39,6 +39,9 @@ TEST_F(Lorvane, ASecondCtrlCEndsAtOnce) {
 }
 
 TEST_F(Lorvane, ARecursiveSumToAHundredThousand) {
+#ifdef LORVANE_SANITIZE
+  GTEST_SKIP() << "AddressSanitizer builds use 60 MB of a stack at most";
+#endif
   const std::string script =
       "定義函數 s(N:整數):整數;\n"
       "開始\n"

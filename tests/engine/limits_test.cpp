@@ -111,6 +111,9 @@ TEST_F(LimitsTest, NestingUpToTheLimitsWorks) {
 
 // On a large stack the recursion goes as deep as a teaching tool needs.
 TEST_F(LimitsTest, OnALargeStackTheSampleRecursesAHundredThousandLevels) {
+#ifdef LORVANE_SANITIZE
+  GTEST_SKIP() << "AddressSanitizer builds use 60 MB of a stack at most";
+#endif
   EXPECT_EQ(lv::RunOnLargeStack([&] { return Outcome(RecursiveSum(100000)); }),
             "= Double:5000050000");
   EXPECT_EQ(interp.LocalVariables, nullptr);
