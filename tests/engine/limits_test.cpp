@@ -144,7 +144,9 @@ TEST_F(LimitsTest, OnALargeStackRunawayRecursionIsReported) {
       WithoutDepth(lv::RunOnLargeStack([&] { return Outcome(RecursiveSum(10000000)); }, stack),
                    &depth),
       kCallsTooDeep);
-  EXPECT_GT(depth, 10000);
+  // (The unoptimised sanitizer build with clang, 60 MB of it at 7.4 KB a
+  // level, reaches about 8,000.)
+  EXPECT_GT(depth, 5000);
   EXPECT_LT(depth, 10000000);
 }
 
@@ -194,13 +196,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "陳述句區塊內的陳述句必須以分號作為分隔"},
         DeepInput{"MillionNot", Repeat("not ", 1000000) + "1", kExprMessage},
         DeepInput{"MillionMinus", Repeat("- ", 1000000) + "1", kExprMessage},
-        DeepInput{"HundredThousandBlocks", Repeat("begin ", 100000) + Repeat("end ", 100000),
+        // A million levels: more than any build's 8 MB stack holds.
+        DeepInput{"MillionBlocks", Repeat("begin ", 1000000) + Repeat("end ", 1000000),
                   kNestMessage},
-        DeepInput{"HundredThousandOpenBlocks", Repeat("begin ", 100000), kNestMessage},
-        DeepInput{"HundredThousandIfs", "begin " + Repeat("if 1 then ", 100000) + "result := 1 end",
+        DeepInput{"MillionOpenBlocks", Repeat("begin ", 1000000), kNestMessage},
+        DeepInput{"MillionIfs", "begin " + Repeat("if 1 then ", 1000000) + "result := 1 end",
                   kNestMessage},
-        DeepInput{"HundredThousandWhiles",
-                  "begin " + Repeat("while 0 do ", 100000) + "result := 1 end", kNestMessage}),
+        DeepInput{"MillionWhiles", "begin " + Repeat("while 0 do ", 1000000) + "result := 1 end",
+                  kNestMessage}),
     [](const ::testing::TestParamInfo<DeepInput>& info) { return std::string(info.param.name); });
 
 TEST_F(LimitsTest, DeeplyNestedArgumentsAreReportedWrapped) {

@@ -221,11 +221,11 @@ TEST_F(ScriptTest, EveryKindOfLoopAndRecursionStopsFromAnotherThread) {
   const char* scripts[] = {
       "var x: integer;\nbegin\n  x := 0;\n  while 1 = 1 do x := x + 1\nend",
       "var x: integer;\nbegin\n  x := 0;\n  repeat x := x + 1 until 1 = 0\nend",
-      "var i, x: integer;\nbegin\n  x := 0;\n  while 1 = 1 do\n    for i := 1 to 1000000000 do x "
-      ":= 1\nend",
+      ("var i, x: integer;\nbegin\n  x := 0;\n  while 1 = 1 do\n"
+       "    for i := 1 to 2000000000 do x := 1\nend"),
       "procedure p;\nbegin\n  p\nend;\nbegin p end",
   };
-  const int rows[] = {3, 3, 4, 2};
+  const int rows[] = {3, 3, 4, 2};  // where each stops
   for (size_t i = 0; i < std::size(scripts); ++i) {
     SCOPED_TRACE(scripts[i]);
     interp.SetSource(Cp(scripts[i]));
