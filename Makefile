@@ -4,6 +4,7 @@
 
 BUILD        ?= build
 BUILD_SAN    ?= build-sanitize
+BUILD_TSAN   ?= build-tsan
 BUILD_BENCH  ?= build-release
 BUILD_DIST   ?= build-dist
 WERROR       ?= OFF
@@ -14,7 +15,7 @@ CMAKE_FLAGS  ?=
 PREFIX       ?= /usr/local
 DESTDIR      ?=
 
-.PHONY: all deps build test test-sanitize run bench clean format dist install uninstall package
+.PHONY: all deps build test test-sanitize test-tsan run bench clean format dist install uninstall package
 
 all: build
 
@@ -36,6 +37,19 @@ test-sanitize: deps
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	cd $(BUILD_SAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The engine's suites once more under ThreadSanitizer: runs may execute on
+# a thread of their own and be stopped from another. Only those suites are
+# built. The deep-recursion suite is left out: its native recursion is
+# deeper than the 65536 frames ThreadSanitizer can record of a stack.
+test-tsan: deps
+	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLORVANE_WERROR=$(WERROR) \
+	  -DLORVANE_TSAN=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_TSAN) -j $(JOBS) --target engine_tests
+	set -e; for t in $(BUILD_TSAN)/tests/engine_*_test; do \
+	  [ "$$t" = $(BUILD_TSAN)/tests/engine_limits_test ] && continue; \
+	  echo "== $$t"; TSAN_OPTIONS=halt_on_error=1 $$t --gtest_brief=1; \
+	done
 
 # Only the workbench and what it links.
 run: deps $(BUILD)/build.ninja
@@ -73,4 +87,4 @@ format:
 	find platform runtime engine cli workbench tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_DIST)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_TSAN) $(BUILD_BENCH) $(BUILD_DIST)

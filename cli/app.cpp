@@ -49,7 +49,8 @@ constexpr std::string_view kOptionHelp =
     "  with LINE and COL counted from 1 (COL in characters; FILE is - for -e and\n"
     "  standard input); the interpreter's report follows, counting rows from 0.\n"
     "\n"
-    "Exit status: 0 success, 1 the script failed, 2 usage or input error.\n";
+    "Exit status: 0 success, 1 the script failed, 2 usage or input error,\n"
+    "130 stopped by Ctrl-C.\n";
 
 }  // namespace
 

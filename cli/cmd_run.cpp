@@ -7,16 +7,22 @@
 // where it stopped and the interpreter's report on standard error
 // (error_place.h). The dialogs work in both:
 // check may call routines too, for the initial values of declarations.
+//
+// Both run the script on a thread with a large stack, so that deep
+// recursion has room, and stop on Ctrl-C with the report of a stopped run
+// and status 130.
 #include <ostream>
 
 #include "cli/commands.h"
 #include "cli/encoding.h"
 #include "cli/error_place.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
 #include "cli/script_source.h"
 #include "cli/session.h"
 #include "engine/gdInterpreter.h"
 #include "platform/exception.h"
+#include "platform/native_stack.h"
 #include "platform/variant_ops.h"
 
 namespace lv::cli {
@@ -30,6 +36,20 @@ constexpr std::string_view kResultName = "result";
 // dialogs refused makes it an input error.
 int FailureStatus(Session& session) {
   return session.Dialogs().InputRejected() ? kExitUsage : kExitScriptFailed;
+}
+
+// Run (execute) or SyntaxCheck on a large stack, Ctrl-C stopping it; the
+// place and report of a failure on standard error (error_place.h). The
+// status of a failure, or kExitOk.
+int Pass(CommandContext& context, Session& session, bool execute) {
+  TgdInterpreter& interpreter = session.Interpreter();
+  const InterruptStopsRun interrupt(interpreter);
+  const bool ok =
+      lv::RunOnLargeStack([&] { return execute ? interpreter.Run() : interpreter.SyntaxCheck(); });
+  if (ok) return kExitOk;
+  context.out.flush();
+  PrintFailure(context, interpreter);
+  return interrupt.Interrupted() ? kExitInterrupted : FailureStatus(session);
 }
 
 // Loads the script, sets up the session and runs `step` on it. An error
@@ -60,11 +80,7 @@ int WithSession(CommandContext& context, Step step) {
 int RunCommand(CommandContext& context) {
   return WithSession(context, [&](Session& session) {
     TgdInterpreter& interpreter = session.Interpreter();
-    if (!interpreter.Run()) {
-      context.out.flush();
-      PrintFailure(context, interpreter);
-      return FailureStatus(session);
-    }
+    if (const int status = Pass(context, session, true); status != kExitOk) return status;
     context.out << PrintableText(lv::VarToText(interpreter.GetVariables(kResultName))) << "\n";
     context.out.flush();
     return kExitOk;
@@ -73,12 +89,7 @@ int RunCommand(CommandContext& context) {
 
 int CheckCommand(CommandContext& context) {
   return WithSession(context, [&](Session& session) {
-    TgdInterpreter& interpreter = session.Interpreter();
-    if (!interpreter.SyntaxCheck()) {
-      context.out.flush();
-      PrintFailure(context, interpreter);
-      return FailureStatus(session);
-    }
+    if (const int status = Pass(context, session, false); status != kExitOk) return status;
     context.out << "語法檢查成功\n";
     context.out.flush();
     return kExitOk;

@@ -8,19 +8,22 @@
 // DoObjectStmt.
 //
 // A call of a script routine is one level of native recursion
-// (DoFuncFactor -> CallRoutine -> DoCompoundStmt -> ...), so the depth of
-// such calls is counted and limited.
+// (DoFuncFactor -> CallRoutine -> DoCompoundStmt -> ...): each call is
+// recorded as a frame of the run, and refused when the stack runs short.
 #include <string>
 
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
+#include "engine/gdRunContext.h"
+#include "platform/native_stack.h"
 #include "platform/variant_ops.h"
 
 namespace {
 
 // Every error of argument `i` leaves the argument list wrapped.
 [[noreturn, gnu::cold, gnu::noinline]] void RethrowArgError(int32_t i, const lv::Exception& e) {
+  lv::ForgetStackPoisonBelow();
   throw SyntaxError(FormatMessage(TMsgId::kArgError, i, e.Message()));
 }
 
@@ -57,28 +60,31 @@ class TgdInterpreter::TArgListLease {
 };
 
 lv::Variant TgdInterpreter::DoFuncFactor(bool Execute, int kind, const std::string& name) {
-  // A call site nests its arguments' expressions: it counts as one more
-  // expression level.
-  if (++FExprDepth > kMaxExprDepth) RaiseGeneral(TMsgId::kExprTooDeep, kMaxExprDepth);
-  StringParser.NextToken();
-  // The identifier as written ends where the scanner stands; it is copied
-  // out of the text only for a message.
-  const TWrittenName written{StringParser.CurrPos(),
-                             static_cast<int32_t>(StringParser.TokenStr().size())};
-  TProcObj* proc = FindRoutine(kind, name);
-  if (!proc) RaiseNamed(TMsgId::kNoRoutine, written, false);
-
   // An argument list filled from the routine's template; it is emptied for
   // the next call when this one ends, normally or with an error.
   const TArgListLease lease(*this);
   TCommandList& args = lease.list;
-  CopyParamList(*proc->ParamStruct, args);
-  if (proc->ParamCount != 0) {
-    if (!IsSymbol("(")) RaiseNamed(TMsgId::kCallNoLeftParen, written, true);
-    DoExprList(args, Execute, proc->ParamCount);
-    if (!IsSymbol(")")) RaiseNamed(TMsgId::kCallNoRightParen, written, true);
+  TProcObj* proc;
+  TWrittenName written;
+  {
+    // A call site nests its arguments' expressions: it counts as one more
+    // expression level while they are read.
+    TgdRunContext& run = *FRun;
+    const TDepthGuard nesting(run.ExprDepth);
+    if (run.StackBelow(run.ExprStackLimit)) RaiseTooDeep(TMsgId::kExprTooDeep, run.ExprDepth);
+    StringParser.NextToken();
+    // The identifier as written ends where the scanner stands; it is
+    // copied out of the text only for a message.
+    written = {StringParser.CurrPos(), static_cast<int32_t>(StringParser.TokenStr().size())};
+    proc = FindRoutine(kind, name);
+    if (!proc) RaiseNamed(TMsgId::kNoRoutine, written, false);
+    CopyParamList(*proc->ParamStruct, args);
+    if (proc->ParamCount != 0) {
+      if (!IsSymbol("(")) RaiseNamed(TMsgId::kCallNoLeftParen, written, true);
+      DoExprList(args, Execute, proc->ParamCount);
+      if (!IsSymbol(")")) RaiseNamed(TMsgId::kCallNoRightParen, written, true);
+    }
   }
-  --FExprDepth;
   if (!Execute) return lv::Variant::Null();
   if (kind == idFunction || kind == idProcedure) return CallBuiltin(*proc, kind, args, written);
   return CallScriptRoutine(*proc, kind, args);
@@ -125,15 +131,20 @@ lv::Variant TgdInterpreter::CallBuiltin(TProcObj& proc, int kind, TCommandList& 
   const TCallerState caller(LocalVariables, FCurrSection);
   LocalVariables = &args;
   FCurrSection = inProc;
-  // The routine may look at the scanner: its history is written out first.
-  const TDeferredHistory::Pause outside(StringParser);
+  // Control leaves the engine: what the routine may see is brought up to
+  // date first.
+  const THostGate outside(StringParser);
   if (kind == idFunction) return proc.FuncAddr(args);
   proc.ProcAddr(args);
   return lv::Variant();
 }
 
 lv::Variant TgdInterpreter::CallScriptRoutine(TProcObj& proc, int kind, TCommandList& args) {
-  if (++FCallDepth > kMaxCallDepth) RaiseGeneral(TMsgId::kCallTooDeep, kMaxCallDepth);
+  if (NeedsAttention()) [[unlikely]]
+    AttendLoop();
+  TgdRunContext& run = *FRun;
+  const TCallFrameGuard frame(run, {&proc, StringParser.CurrPos(), &args});
+  if (run.StackBelow(run.CallStackLimit)) RaiseTooDeep(TMsgId::kCallTooDeep, run.CallDepth());
   const TCallerState caller(LocalVariables, FCurrSection);
   LocalVariables = &args;
   FCurrSection = inProc;
@@ -146,7 +157,6 @@ lv::Variant TgdInterpreter::CallScriptRoutine(TProcObj& proc, int kind, TCommand
   StringParser.SetCurrPos(proc.ProcPos);
   DoCompoundStmt(true);
   StringParser.SetCurrPos(returnPos);
-  --FCallDepth;
   if (resultAt < 0) return lv::Variant();
   return args.GetItem(resultAt)->Value;
 }

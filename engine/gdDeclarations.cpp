@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr std::string_view kVarKey = "var";
-constexpr std::string_view kFunctionKey = "function";
-constexpr std::string_view kProcedureKey = "procedure";
 constexpr std::string_view kTypeKey = "type";
 
 // The value a declared name starts with when no "=" value is given, chosen

@@ -15,6 +15,8 @@
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
+#include "engine/gdRunContext.h"
+#include "platform/native_stack.h"
 #include "platform/numtext.h"
 #include "platform/variant_ops.h"
 
@@ -158,6 +160,7 @@ bool Compare(TRelOp op, const lv::Variant& left, const lv::Variant& right) {
 
 // A syntax error leaving an expression, wrapped once more.
 [[noreturn, gnu::cold, gnu::noinline]] void RethrowWrapped(const SyntaxError& e) {
+  lv::ForgetStackPoisonBelow();
   throw SyntaxError(FormatMessage(TMsgId::kExprSyntax, e.Message()));
 }
 
@@ -221,12 +224,17 @@ std::string_view RelKey(TRelOp op) {
 }  // namespace
 
 lv::Variant TgdInterpreter::DoExpression(bool Execute) {
-  if (++FExprDepth > kMaxExprDepth) RaiseGeneral(TMsgId::kExprTooDeep, kMaxExprDepth);
+  // The expression levels are counted by hand, not by guards: an error
+  // ends the pass, whose start resets the counts, and a guard's unwinding
+  // step would cost every level.
+  TgdRunContext& run = *FRun;
+  ++run.ExprDepth;
+  if (run.StackBelow(run.ExprStackLimit)) RaiseTooDeep(TMsgId::kExprTooDeep, run.ExprDepth);
   try {
     lv::Variant result = DoSimpleExpression(Execute);
     if (StringParser.NextToken() == tkRelOp) DoRelOperators(Execute, result);
     StringParser.Back();
-    --FExprDepth;
+    --run.ExprDepth;
     return result;
   } catch (const SyntaxError& e) {
     RethrowWrapped(e);
@@ -411,9 +419,11 @@ lv::Variant TgdInterpreter::DoFactor(bool Execute) {
 }
 
 lv::Variant TgdInterpreter::DoUnaryFactor(bool Execute, bool negate) {
-  if (++FExprDepth > kMaxExprDepth) RaiseGeneral(TMsgId::kExprTooDeep, kMaxExprDepth);
+  TgdRunContext& run = *FRun;
+  ++run.ExprDepth;
+  if (run.StackBelow(run.ExprStackLimit)) RaiseTooDeep(TMsgId::kExprTooDeep, run.ExprDepth);
   lv::Variant operand = DoFactor(Execute);
-  --FExprDepth;
+  --run.ExprDepth;
   if (!Execute) return lv::Variant::Null();
   if (operand.IsNull()) RaiseSyntax(negate ? TMsgId::kMinusNeedValue : TMsgId::kNotNeedValue);
   return negate ? lv::VarNegate(operand) : lv::VarNot(operand);

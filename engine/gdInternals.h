@@ -2,7 +2,8 @@
 // columns of the identifier table, fixed names, and small helpers on values
 // and argument lists.
 //
-// In this file: the identifier-table columns, the fixed names, the text
+// In this file: the identifier-table columns, the fixed names and
+// declaration keys, the text
 // comparisons of the hot path, the local item cell, the parameter template
 // copy.
 #pragma once
@@ -27,6 +28,12 @@ constexpr int kIdentCommentSize = 500;
 // The key of the variable that holds a script's value and, as a local, a
 // script function's return value.
 inline constexpr std::string_view kResultName = "result";
+
+// The keys of the keywords that open a declaration section, which both the
+// declaration pass and the declarations themselves act on.
+inline constexpr std::string_view kVarKey = "var";
+inline constexpr std::string_view kFunctionKey = "function";
+inline constexpr std::string_view kProcedureKey = "procedure";
 
 // The comment that marks the rows a run adds on the script's behalf.
 inline const std::string& ScriptDefineMark() {

@@ -10,7 +10,9 @@
 
 #include "engine/gdInternals.h"
 #include "engine/gdMessages.h"
+#include "engine/gdRunContext.h"
 #include "platform/cp950.h"
+#include "platform/native_stack.h"
 #include "runtime/gdSupportFuns.h"
 
 namespace {
@@ -18,16 +20,12 @@ namespace {
 // The filter that shows the variable rows ClearVariables removes.
 constexpr std::string_view kClearVariablesFilter = "IdentKey <> 'result' and IdentType = 2";
 
-// The keys of the section keywords the declaration pass acts on.
-constexpr std::string_view kVarKey = "var";
-constexpr std::string_view kProcedureKey = "procedure";
-constexpr std::string_view kFunctionKey = "function";
-
 }  // namespace
 
 // ---- construction ----
 
-TgdInterpreter::TgdInterpreter(lv::TComponent* owner) : lv::TComponent(owner) {
+TgdInterpreter::TgdInterpreter(lv::TComponent* owner)
+    : lv::TComponent(owner), FRun(std::make_unique<TgdRunContext>()) {
   IdentTable.AddField({"IdentAlias", lv::FieldType::String, kIdentNameSize, true});
   IdentTable.AddField({"IdentType", lv::FieldType::Integer, 0, true});
   IdentTable.AddField({"IdentKey", lv::FieldType::String, kIdentNameSize, true});
@@ -169,7 +167,7 @@ void TgdInterpreter::ClearVariables() {
 // ---- running ----
 
 void TgdInterpreter::ResetDepth() {
-  FCallDepth = FNestDepth = FExprDepth = 0;
+  FRun->StartPass(lv::ThreadStackLow());
   FArgLevel = 0;
   FIdentCell = nullptr;
   // The host may have changed the value lists since the last run.
@@ -188,6 +186,11 @@ bool TgdInterpreter::DoPass(bool Execute) {
   // The token history is kept as references while the script is read and
   // written out when the pass ends, whichever way it ends.
   const TDeferredHistory deferred(StringParser);
+  // The host's requests for this pass are done with when it ends.
+  struct PassEnd {
+    TgdRunContext& run;
+    ~PassEnd() { run.EndPass(); }
+  } const passEnd{*FRun};
   ErrorMessage.clear();
   StringParser.InitParser();
   ResetDepth();
@@ -199,9 +202,11 @@ bool TgdInterpreter::DoPass(bool Execute) {
     // A check also reads every routine body once.
     if (!Execute) CheckRoutineBodies();
   } catch (const lv::Exception& e) {
+    lv::ForgetStackPoison();
     ErrorMessage = InterpretError(e.Message());
     return false;
   } catch (const std::exception& e) {
+    lv::ForgetStackPoison();
     ErrorMessage = InterpretError(e.what());
     return false;
   }
@@ -283,7 +288,10 @@ void TgdInterpreter::AnalysisSection() {
 }
 
 void TgdInterpreter::FindPairEnd() {
-  if (++FNestDepth > kMaxNestDepth) RaiseGeneral(TMsgId::kNestTooDeep, kMaxNestDepth);
+  TgdRunContext& run = *FRun;
+  const TDepthGuard nesting(run.NestDepth);
+  if (run.StackBelow(run.NestStackLimit.load(std::memory_order_relaxed)))
+    RaiseTooDeep(TMsgId::kNestTooDeep, run.NestDepth);
   const int32_t start = StringParser.CurrPos();
   for (;;) {
     const TTokenKind kind = StringParser.NextToken();
@@ -297,7 +305,6 @@ void TgdInterpreter::FindPairEnd() {
       RaiseGeneral(TMsgId::kBlockIncomplete);
     }
   }
-  --FNestDepth;
 }
 
 std::string TgdInterpreter::InterpretError(const std::string& msg) const {

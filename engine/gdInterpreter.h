@@ -8,7 +8,8 @@
 // scanner back to a remembered position.
 //
 // In this file, in order: TScriptSection, SyntaxError, TObjVariable, and
-// the interpreter class. The scanner is in gdStringParser.h, the routine
+// the interpreter class. The scanner is in gdStringParser.h, what a host
+// sees of a run and how it steers one in gdRunHost.h, the routine
 // descriptor in runtime/gdProcObj.h, the identifier kinds (TIdentKind) in
 // runtime/gdIdentKind.h.
 #pragma once
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/gdNameInfo.h"
+#include "engine/gdRunHost.h"
 #include "engine/gdStringParser.h"
 #include "platform/component.h"
 #include "platform/exception.h"
@@ -36,6 +38,7 @@ enum class TMsgId : int32_t;  // the interpreter's messages (gdMessages.h)
 class IgdTreeView;
 class IgdTreeNode;
 class IgdRichEdit;
+class TgdRunContext;  // the state of a run (gdRunContext.h)
 
 // The section the analysis or execution is in.
 enum TScriptSection : int32_t {
@@ -118,27 +121,32 @@ class TgdInterpreter : public lv::TComponent {
     return CreateParamStr(FuncList, key);
   }
 
-  // ---- limits ----
-  // Nesting the engine accepts before it reports an error instead of going
-  // deeper: every level is native recursion. The counts are global for a
-  // run (a routine's body nests on top of its caller), so the three limits
-  // bound the stack together. Measured in the sanitizer build (the largest
-  // frames): a level of the shipped sample's recursive function (one call,
-  // two statements, two expressions) about 1.6 KB, an expression level in
-  // its heaviest shape ("1 + 1 * (") about 0.85 KB, a block level about
-  // 0.15 KB; at the limits that stays under 3 MB of the 8 MB main-thread
-  // stack, and the sample recurses to kMaxCallDepth.
-  //
-  // Script routine calls active at once (recursion depth); reached before
-  // the other two by ordinary recursion, so deep recursion is reported as
-  // such.
-  static constexpr int kMaxCallDepth = 1500;
-  // Statements nested in statements (blocks, branches, loop bodies), and
-  // begin/end pairs nested while pairing blocks.
-  static constexpr int kMaxNestDepth = 3200;
-  // Expressions nested in expressions: parentheses, not and unary minus,
-  // and call sites with their arguments.
-  static constexpr int kMaxExprDepth = 3200;
+  // ---- watching and steering a run (see gdRunHost.h for the threads) ----
+  // The host shown the run's pauses (not owned); null for none. Set while
+  // no run is in progress.
+  IgdRunHost* RunHost() const;
+  void SetRunHost(IgdRunHost* host);
+  // The step mode the next run starts in (StepInto: pause at the first
+  // statement). Set while no run is in progress.
+  void SetStepMode(TgdStepMode mode);
+  // Asks the run in progress to end: it stops at the next statement, loop
+  // turn or script call with "執行已被中斷" as its report, like any failed
+  // run. A request made while no run is in progress ends the next one at
+  // once; a run clears the request when it ends. Any thread.
+  void RequestStop();
+  void ClearStopRequest();
+  // Asks the run in progress to pause at the next statement (with a host
+  // attached). Any thread.
+  void RequestPause();
+  // The rows (0-based) a run with a host pauses at, replacing the earlier
+  // ones; and a row to pause at once (run to cursor), -1 for none, which is
+  // forgotten at the next pause for whatever reason. Any thread.
+  void SetBreakpoints(std::vector<int32_t> rows);
+  void SetRunToRow(int32_t row);
+  // The globals, the current routine's parameters and locals, and the
+  // active calls as text. On the run thread while it is paused, or while no
+  // run is in progress.
+  TgdRunSnapshot Snapshot() const;
 
  private:
   // ---- private fields, in declaration order ----
@@ -184,8 +192,8 @@ class TgdInterpreter : public lv::TComponent {
   void CheckRoutineBodies();
   // The report for `msg`: the line of the scanner's position and the message.
   std::string InterpretError(const std::string& msg) const;
-  // Clears the run state (nesting counters, lookup cache) before a run or
-  // check.
+  // Clears the run state (nesting, active calls, lookup cache) and arms
+  // the host's requests before a run or check.
   void ResetDepth();
   // Run (Execute on) or SyntaxCheck (off): one guarded pass over the script.
   bool DoPass(bool Execute);
@@ -260,6 +268,9 @@ class TgdInterpreter : public lv::TComponent {
 
   // ---- statements (gdStatements.cpp) ----
   enum class TStmtAction : uint8_t;
+  // The table of the statements a keyword starts (gdStatements.cpp).
+  struct TStatementKey;
+  static const TStatementKey kStatementKeys[4];
   // `first`: the kind of the statement's first token when the caller has
   // just read that token and stepped back over it (a block, a repeat
   // body), which is what previewing it again would give, and would change
@@ -393,8 +404,29 @@ class TgdInterpreter : public lv::TComponent {
   // the next one and recycles it when it ends, so a call allocates nothing
   // once the lists are warm.
   std::vector<std::unique_ptr<TCommandList>> FArgLists;
-  int FArgLevel = 0;   // argument lists in use
-  int FCallDepth = 0;  // script routine calls active
-  int FNestDepth = 0;  // statements / begin-end pairs nested
-  int FExprDepth = 0;  // expressions nested
+  int FArgLevel = 0;  // argument lists in use
+  // Nesting, active calls and the host's requests (gdRunContext.h).
+  std::unique_ptr<TgdRunContext> FRun;
+
+  // ---- the host's part of a run (gdRunControl.cpp) ----
+  // Whether anything needs the engine's attention (a stop or pause
+  // request, a host): the one test a statement, a loop turn and a call make.
+  bool NeedsAttention() const;
+  // A statement's stack check failed: raises the nesting error when the
+  // stack is short indeed, or else (a request is pending) previews the
+  // statement's first token as DoStatement does and attends to it.
+  [[gnu::noinline]] TTokenKind GatedStatement(bool Execute, TTokenKind first);
+  // A statement is about to run: stop if asked to, and pause for the host
+  // if a breakpoint, the step mode or a request says so.
+  [[gnu::noinline]] void AttendStatement();
+  // A loop goes round or a script routine is called: stop if asked to.
+  [[gnu::noinline]] void AttendLoop();
+  [[noreturn, gnu::cold, gnu::noinline]] void RaiseStopped() const;
+  // The row (0-based) of the statement whose first token was just
+  // previewed, and that token's position.
+  int32_t StatementRow(int32_t& pos) const;
+  // Whether the pause rules say to pause before a statement on `row`.
+  bool ShouldPause(int32_t row, int depth, TgdPauseReason& reason);
+  // The key of a script routine by its descriptor; "" when it is gone.
+  std::string RoutineKey(const TProcObj* proc) const;
 };

@@ -18,6 +18,7 @@ constexpr std::array<const char*, static_cast<size_t>(TMsgId::kCount)> kMessages
     "陳述區塊不完整，Begin無法找到對應的End",
     "運算式結尾不正確(%s)",
     "變數[%s]不存在",
+    "執行已被中斷",
     // nesting limits
     "程式巢狀層次過深(超過%d層)",
     "運算式巢狀層次過深(超過%d層)",

@@ -17,7 +17,9 @@ enum class TMsgId : int32_t {
   kBlockIncomplete,  // a begin without its end
   kExprTrailing,     // an expression script followed by more tokens
   kNoVariable,       // Variables with a name that is no variable
+  kRunStopped,       // the host asked the run to stop
   // nesting limits
+  // (the stack is short: %d is the depth reached)
   kNestTooDeep,  // statements / blocks nested too deeply
   kExprTooDeep,  // expressions nested too deeply
   kCallTooDeep,  // script routine calls nested too deeply

@@ -13,15 +13,12 @@
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
+#include "engine/gdRunContext.h"
 #include "platform/variant_ops.h"
 
 namespace {
 
-// The statement keys the dispatcher acts on.
-constexpr std::string_view kIfKey = "if";
-constexpr std::string_view kForKey = "for";
-constexpr std::string_view kWhileKey = "while";
-constexpr std::string_view kRepeatKey = "repeat";
+// The keys of the words inside the control statements.
 constexpr std::string_view kToKey = "to";
 constexpr std::string_view kDowntoKey = "downto";
 constexpr std::string_view kUntilKey = "until";
@@ -36,11 +33,30 @@ bool IsSemicolon(TTokenKind kind, const TgdStringParser& parser) {
 // identifier has been classified.
 enum class TgdInterpreter::TStmtAction : uint8_t { Done, If, For, While, Repeat, Assign };
 
+// The statements a keyword starts: its key with what DoStatement runs.
+struct TgdInterpreter::TStatementKey {
+  std::string_view key;
+  TStmtAction action;
+};
+constexpr TgdInterpreter::TStatementKey TgdInterpreter::kStatementKeys[] = {
+    {"if", TStmtAction::If},
+    {"for", TStmtAction::For},
+    {"while", TStmtAction::While},
+    {"repeat", TStmtAction::Repeat},
+};
+
 // ---- the dispatcher ----
 
 void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
-  if (++FNestDepth > kMaxNestDepth) RaiseGeneral(TMsgId::kNestTooDeep, kMaxNestDepth);
-  const TTokenKind token = first != kNotPreviewed ? first : StringParser.PreviewNextToken();
+  // Counted by hand, not by a guard: a guard's unwinding step would cost
+  // every statement, and an error ends the pass, whose start resets the
+  // count.
+  TgdRunContext& run = *FRun;
+  ++run.NestDepth;
+  const TTokenKind token = run.StackBelow(run.StatementGate.load(std::memory_order_relaxed))
+                               ? GatedStatement(Execute, first)
+                           : first != kNotPreviewed ? first
+                                                    : StringParser.PreviewNextToken();
   if (token == tkBegin) {
     DoCompoundStmt(Execute);
   } else if (token == tkIdent) {
@@ -66,7 +82,7 @@ void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
   } else {
     RaiseGeneral(TMsgId::kStmtSyntax);
   }
-  --FNestDepth;
+  --run.NestDepth;
 }
 
 TgdInterpreter::TStmtAction TgdInterpreter::DoIdentStatement(bool Execute) {
@@ -76,10 +92,8 @@ TgdInterpreter::TStmtAction TgdInterpreter::DoIdentStatement(bool Execute) {
     case -1:
       RaiseGeneral(TMsgId::kStmtUnknownIdent, name);
     case idKeyWord:
-      if (name == kIfKey) return TStmtAction::If;
-      if (name == kForKey) return TStmtAction::For;
-      if (name == kWhileKey) return TStmtAction::While;
-      if (name == kRepeatKey) return TStmtAction::Repeat;
+      for (const TStatementKey& start : kStatementKeys)
+        if (name == start.key) return start.action;
       RaiseGeneral(TMsgId::kStmtBadKeyword, name);
     case idVariable:
     case idLocalVariable:
@@ -187,10 +201,14 @@ void TgdInterpreter::DoWhileStmt(bool Execute) {
   DoStatement(true);
   const int32_t endPos = StringParser.CurrPos();
   StringParser.SetCurrPos(conditionPos);
+  if (NeedsAttention()) [[unlikely]]
+    AttendLoop();
   while (DoCondition(true)) {
     StringParser.SetCurrPos(bodyPos);
     DoStatement(true);
     StringParser.SetCurrPos(conditionPos);
+    if (NeedsAttention()) [[unlikely]]
+      AttendLoop();
   }
   StringParser.SetCurrPos(endPos);
 }
@@ -244,6 +262,8 @@ void TgdInterpreter::DoForStmt(bool Execute) {
   int64_t counter = start;
   for (int64_t i = 0; i < count; ++i, counter += step) {
     StringParser.SetCurrPos(bodyPos);
+    if (i > 0 && NeedsAttention()) [[unlikely]]
+      AttendLoop();
     *variable = lv::Variant(static_cast<int32_t>(counter));
     DoStatement(true);
   }
@@ -269,6 +289,8 @@ void TgdInterpreter::DoRepeatStmt(bool Execute) {
       }
       if (DoCondition(true)) return;
       StringParser.SetCurrPos(bodyPos);
+      if (NeedsAttention()) [[unlikely]]
+        AttendLoop();
       separated = true;
     } else {
       DoListItem(Execute, token, separated, TMsgId::kRepeatNeedSemicolon);

@@ -311,9 +311,12 @@ void TgdStringParser::CalcLineEndList() {
   }
 }
 
+// The line ends rise, so the first one at or after `pos` is found by
+// halving (a debugger asks this at every statement).
 int32_t TgdStringParser::PosAtLine(int32_t pos) const {
   const int32_t count = static_cast<int32_t>(LineEndPosList.size());
-  for (int32_t i = 0; i < count - 1; ++i)
-    if (LineEndPosList[i] >= pos) return i;
-  return count - 1;
+  if (count <= 1) return count - 1;
+  const auto last = LineEndPosList.begin() + (count - 1);
+  return static_cast<int32_t>(std::lower_bound(LineEndPosList.begin(), last, pos) -
+                              LineEndPosList.begin());
 }

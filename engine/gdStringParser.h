@@ -60,7 +60,7 @@ enum TTokenKind : int32_t {
   tkComment,
   tkUnKnown,
 };
-constexpr int kTokenKindCount = 16;
+constexpr int kTokenKindCount = tkUnKnown + 1;  // the last kind stays last
 
 // "tkEOF" .. "tkUnKnown"; "" outside the range.
 const char* TokenKindName(int kind);

@@ -25,7 +25,7 @@ enum TIdentKind : int32_t {
   idClass,           // class type name
   idLocalVariable,   // parameter or local of the current routine (no table row)
 };
-constexpr int kIdentKindCount = 11;
+constexpr int kIdentKindCount = idLocalVariable + 1;  // the last kind stays last
 
 // "idKeyWord" .. "idLocalVariable"; "" outside the range.
 const char* IdentKindName(int kind);

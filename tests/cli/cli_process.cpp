@@ -51,7 +51,8 @@ std::string Lorvane::PathOf(const std::string& name) const {
 
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                    const fs::path& dir, const std::string& input,
-                   const std::vector<std::string>& env) {
+                   const std::vector<std::string>& env,
+                   const std::function<void(pid_t)>& whileRunning) {
   fs::path in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
   WriteFile(in, input);
   posix_spawn_file_actions_t actions;
@@ -77,6 +78,7 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
     ADD_FAILURE() << "cannot start " << program;
     return o;
   }
+  if (whileRunning) whileRunning(pid);
   int ws = 0;
   waitpid(pid, &ws, 0);
   if (WIFEXITED(ws)) o.status = WEXITSTATUS(ws);
@@ -97,8 +99,9 @@ bool OnPath(const std::string& name) {
   return false;
 }
 
-Outcome Lorvane::Run(const std::vector<std::string>& args, const std::string& input) {
-  return RunProgram(LORVANE_CLI, args, dir_, input);
+Outcome Lorvane::Run(const std::vector<std::string>& args, const std::string& input,
+                     const std::function<void(pid_t)>& whileRunning) {
+  return RunProgram(LORVANE_CLI, args, dir_, input, {}, whileRunning);
 }
 
 std::string ReportAfterPlace(const std::string& err, const std::string& file) {

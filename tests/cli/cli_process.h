@@ -5,8 +5,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,10 +34,12 @@ bool OnPath(const std::string& name);
 
 // Runs `program` (a path, or a name looked up on PATH) with `args`,
 // standard input holding `input` and `env` ("NAME=VALUE" each) added to the
-// environment; the three streams are files in `dir`.
+// environment; the three streams are files in `dir`. `whileRunning`, when
+// given, is called with the process id once it has started.
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::filesystem::path& dir, const std::string& input = "",
-                   const std::vector<std::string>& env = {});
+                   const std::vector<std::string>& env = {},
+                   const std::function<void(pid_t)>& whileRunning = nullptr);
 
 class Lorvane : public ::testing::Test {
  protected:
@@ -47,8 +51,10 @@ class Lorvane : public ::testing::Test {
   // The path of a file in the test's folder (not created).
   std::string PathOf(const std::string& name) const;
 
-  // Runs lorvane with `args`, standard input holding `input`.
-  Outcome Run(const std::vector<std::string>& args, const std::string& input = "");
+  // Runs lorvane with `args`, standard input holding `input`; `whileRunning`,
+  // when given, is called with the process id once it has started.
+  Outcome Run(const std::vector<std::string>& args, const std::string& input = "",
+              const std::function<void(pid_t)>& whileRunning = nullptr);
 
   std::filesystem::path dir_;  // the test's own temporary folder
 };

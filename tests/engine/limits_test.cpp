@@ -1,12 +1,14 @@
-// Tests of the nesting limits: deep recursion that must work, deeper
-// recursion and deeply nested input that must end in an ordinary report,
-// and the native stack each level costs.
+// Tests of the nesting limits, which come from the native stack left:
+// deep recursion that must work (on the main thread and on a large stack),
+// deeper recursion and deeply nested input that must end in an ordinary
+// report naming the depth reached, and the native stack each level costs.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
 
+#include "platform/native_stack.h"
 #include "script_fixture.h"
 #include "test_library.h"
 
@@ -66,12 +68,27 @@ std::string RecursiveSum(int n) {
          std::to_string(n) + ") 結束";
 }
 
-constexpr int kCalls = TgdInterpreter::kMaxCallDepth;
-constexpr int kNest = TgdInterpreter::kMaxNestDepth;
-constexpr int kExpr = TgdInterpreter::kMaxExprDepth;
+// Levels every build reaches on the 8 MB main thread (the unoptimised
+// sanitizer build with clang has the largest frames).
+constexpr int kCalls = 1000;
+constexpr int kNest = 2000;
+constexpr int kExpr = 2000;
 
-std::string TooDeep(const char* what, int limit) {
-  return std::string(what) + "巢狀層次過深(超過" + std::to_string(limit) + "層)";
+// A nesting report with the depth reached replaced by "N", and that depth.
+std::string TooDeep(const char* what) {
+  return std::string(what) + "巢狀層次過深(超過N層)";
+}
+const std::string kCallsTooDeep = "函數呼叫層次過深(超過N層)";
+
+std::string WithoutDepth(const std::string& message, long* depth = nullptr) {
+  const std::string mark = "超過";
+  const size_t at = message.find(mark);
+  if (at == std::string::npos) return message;
+  size_t end = at + mark.size();
+  while (end < message.size() && message[end] >= '0' && message[end] <= '9') ++end;
+  const std::string digits = message.substr(at + mark.size(), end - at - mark.size());
+  if (depth) *depth = digits.empty() ? -1 : std::stol(digits);
+  return message.substr(0, at + mark.size()) + "N" + message.substr(end);
 }
 
 // ---- deep recursion that must work ----
@@ -79,55 +96,58 @@ std::string TooDeep(const char* what, int limit) {
 TEST_F(LimitsTest, TheSampleRecursesAThousandLevels) {
   EXPECT_EQ(Outcome(RecursiveSum(1000)), "= Integer:500500");
   EXPECT_EQ(interp.LocalVariables, nullptr);
-  EXPECT_EQ(Outcome(RecursiveSum(kCalls)),
-            "= Integer:" + std::to_string(kCalls * (kCalls + 1) / 2));
 }
 
 TEST_F(LimitsTest, NestingUpToTheLimitsWorks) {
-  const int depth = kExpr - 10;
+  const int depth = kExpr;
   EXPECT_EQ(Outcome(Repeat("1 + 1 * (", depth) + "0" + Repeat(")", depth)),
             "= Int64:" + std::to_string(depth));
-  EXPECT_EQ(Outcome("開始 " + Repeat("開始 ", kNest - 10) + "結果 := 3" +
-                    Repeat(" 結束", kNest - 10) + " 結束"),
-            "= Integer:3");
-  EXPECT_EQ(Outcome(Repeat("not ", kExpr - 10) + "True"), "= Boolean:True");
-  EXPECT_TRUE(Check("開始 " + Repeat("若 1 則 ", kNest - 10) + "結果 := 1 結束"));
+  EXPECT_EQ(
+      Outcome("開始 " + Repeat("開始 ", kNest) + "結果 := 3" + Repeat(" 結束", kNest) + " 結束"),
+      "= Integer:3");
+  EXPECT_EQ(Outcome(Repeat("not ", kExpr) + "True"), "= Boolean:True");
+  EXPECT_TRUE(Check("開始 " + Repeat("若 1 則 ", kNest) + "結果 := 1 結束"));
 }
 
-// Recursion, statements and expressions near their limits at once, each
-// level in one of its heaviest shapes: the stack must hold it.
-TEST_F(LimitsTest, AllLimitsNearlyReachedAtOnce) {
-  const int levels = 1000;      // per level: 1 call, 2 statements, 3 expressions
-  const int expressions = 190;  // at the bottom, in a block nested 1100 deep
-  const int blocks = 1100;
-  // The deep part is a function of its own, so that the untaken branch the
-  // recursion reads at every level stays short.
-  const std::string script =
-      "定義函數 g:整數;\n"
-      "開始 " +
-      Repeat("開始 ", blocks) + "結果 := " + Repeat("1 + 1 * (", expressions) + "0" +
-      Repeat(")", expressions) + Repeat(" 結束", blocks) +
-      " 結束;\n"
-      "定義函數 f(N:整數):整數;\n"
-      "開始\n"
-      "  若 N > 0 則 結果 := 1 + 1 * (f(N - 1)) 否則 結果 := g\n"
-      "結束;\n"
-      "開始 結果 := f(" +
-      std::to_string(levels) + ") 結束";
-  EXPECT_EQ(Outcome(script), "= Integer:" + std::to_string(levels + expressions));
+// On a large stack the recursion goes as deep as a teaching tool needs.
+TEST_F(LimitsTest, OnALargeStackTheSampleRecursesAHundredThousandLevels) {
+#ifdef LORVANE_SANITIZE
+  GTEST_SKIP() << "AddressSanitizer builds use 60 MB of a stack at most";
+#endif
+  EXPECT_EQ(lv::RunOnLargeStack([&] { return Outcome(RecursiveSum(100000)); }),
+            "= Double:5000050000");
+  EXPECT_EQ(interp.LocalVariables, nullptr);
 }
 
 // ---- deeper than the limits: an ordinary report, never a crash ----
 
 TEST_F(LimitsTest, DeeperRecursionIsReported) {
-  const std::string limit = "函數呼叫層次過深(超過" + std::to_string(kCalls) + "層)";
-  EXPECT_EQ(Outcome(RecursiveSum(kCalls + 1)), limit);
-  EXPECT_EQ(Outcome(RecursiveSum(100000)), limit);
+  long depth = 0;
+  EXPECT_EQ(WithoutDepth(Outcome(RecursiveSum(10000000)), &depth), kCallsTooDeep);
+  EXPECT_GE(depth, kCalls);
+  EXPECT_LT(depth, 10000000);
   EXPECT_EQ(ReportRow(), 2);  // inside the body
   EXPECT_EQ(interp.LocalVariables, nullptr);
-  EXPECT_EQ(Outcome("定義程序 p; 開始 p 結束; 開始 p 結束"), limit);
-  // The interpreter is whole afterwards.
+  EXPECT_EQ(WithoutDepth(Outcome("定義程序 p; 開始 p 結束; 開始 p 結束")), kCallsTooDeep);
+  // The interpreter is whole afterwards, and a run may go as deep again.
   EXPECT_EQ(Outcome(RecursiveSum(10)), "= Integer:55");
+  long again = 0;
+  EXPECT_EQ(WithoutDepth(Outcome(RecursiveSum(10000000)), &again), kCallsTooDeep);
+  EXPECT_EQ(again, depth);
+}
+
+// A runaway recursion on a large stack ends in the same report, far deeper.
+TEST_F(LimitsTest, OnALargeStackRunawayRecursionIsReported) {
+  long depth = 0;
+  const size_t stack = size_t{256} << 20;
+  EXPECT_EQ(
+      WithoutDepth(lv::RunOnLargeStack([&] { return Outcome(RecursiveSum(10000000)); }, stack),
+                   &depth),
+      kCallsTooDeep);
+  // (The unoptimised sanitizer build with clang, 60 MB of it at 7.4 KB a
+  // level, reaches about 8,000.)
+  EXPECT_GT(depth, 5000);
+  EXPECT_LT(depth, 10000000);
 }
 
 struct DeepInput {
@@ -145,13 +165,13 @@ class DeepInputTest : public ScriptTest, public ::testing::WithParamInterface<De
 TEST_P(DeepInputTest, IsReportedByRunAndSyntaxCheck) {
   const DeepInput& c = GetParam();
   EXPECT_FALSE(Run(c.script));
-  EXPECT_EQ(Message(), c.message);
+  EXPECT_EQ(WithoutDepth(Message()), c.message);
   EXPECT_FALSE(Check(c.script));
-  EXPECT_EQ(Message(), c.message);
+  EXPECT_EQ(WithoutDepth(Message()), c.message);
 }
 
-const std::string kExprMessage = TooDeep("運算式", kExpr);
-const std::string kNestMessage = TooDeep("程式", kNest);
+const std::string kExprMessage = TooDeep("運算式");
+const std::string kNestMessage = TooDeep("程式");
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, DeepInputTest,
@@ -161,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "begin result := " + Repeat("( ", 1000000) + "1 end", kExprMessage},
         // One symbol run: every "(" is cut off the run on its own, and the
         // scan of each one reads no further than the longest alias.
-        DeepInput{"ParenthesesRun", Repeat("(", 5000) + "1", kExprMessage},
+        DeepInput{"ParenthesesRun", Repeat("(", 200000) + "1", kExprMessage},
         DeepInput{"MillionParenthesesRun", Repeat("(", 1000000) + "1" + Repeat(")", 1000000),
                   kExprMessage},
         DeepInput{"MillionParenthesesRunInABlock",
@@ -176,46 +196,45 @@ INSTANTIATE_TEST_SUITE_P(
                   "陳述句區塊內的陳述句必須以分號作為分隔"},
         DeepInput{"MillionNot", Repeat("not ", 1000000) + "1", kExprMessage},
         DeepInput{"MillionMinus", Repeat("- ", 1000000) + "1", kExprMessage},
-        DeepInput{"HundredThousandBlocks", Repeat("begin ", 100000) + Repeat("end ", 100000),
+        // A million levels: more than any build's 8 MB stack holds.
+        DeepInput{"MillionBlocks", Repeat("begin ", 1000000) + Repeat("end ", 1000000),
                   kNestMessage},
-        DeepInput{"HundredThousandOpenBlocks", Repeat("begin ", 100000), kNestMessage},
-        DeepInput{"HundredThousandIfs", "begin " + Repeat("if 1 then ", 100000) + "result := 1 end",
+        DeepInput{"MillionOpenBlocks", Repeat("begin ", 1000000), kNestMessage},
+        DeepInput{"MillionIfs", "begin " + Repeat("if 1 then ", 1000000) + "result := 1 end",
                   kNestMessage},
-        DeepInput{"HundredThousandWhiles",
-                  "begin " + Repeat("while 0 do ", 100000) + "result := 1 end", kNestMessage}),
+        DeepInput{"MillionWhiles", "begin " + Repeat("while 0 do ", 1000000) + "result := 1 end",
+                  kNestMessage}),
     [](const ::testing::TestParamInfo<DeepInput>& info) { return std::string(info.param.name); });
 
 TEST_F(LimitsTest, DeeplyNestedArgumentsAreReportedWrapped) {
   const int depth = 100000;
   EXPECT_FALSE(Run(Repeat("StackProbe(", depth) + "1" + Repeat(" )", depth)));
   const std::string message = Message();
-  const std::string inner = TooDeep("運算式", kExpr);
+  const std::string inner = TooDeep("運算式");
   EXPECT_EQ(message.rfind("運算式語法錯誤(第1個參數語法錯誤(", 0), 0u);
-  EXPECT_NE(message.find("第1個參數語法錯誤(" + inner + ")"), std::string::npos);
+  const size_t at = message.rfind("第1個參數語法錯誤(");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(WithoutDepth(message.substr(at)).rfind("第1個參數語法錯誤(" + inner + ")", 0), 0u);
 }
 
 // ---- the native stack each level costs ----
 
-TEST_F(LimitsTest, StackPerLevelLeavesAWideMargin) {
-  const double call = StackPerLevel(RecursiveSum(1000), 1000);
+// The depth reached is what the stack holds, less a small margin.
+TEST_F(LimitsTest, RecursionUsesTheStackNearlyToItsEnd) {
+  const double call = StackPerLevel(RecursiveSum(500), 500);
   const double block = StackPerLevel(
-      "開始 " + Repeat("開始 ", 2000) + "結果 := StackProbe(1)" + Repeat(" 結束", 2000) + " 結束",
-      2000);
-  const double paren = StackPerLevel(
-      "開始 結果 := " + Repeat("1 + 1 * (", 2000) + "StackProbe(1)" + Repeat(")", 2000) + " 結束",
-      2000);
-  const double args = StackPerLevel(
-      "開始 結果 := " + Repeat("StackProbe(", 1000) + "StackProbe(1)" + Repeat(")", 1000) + " 結束",
+      "開始 " + Repeat("開始 ", 1000) + "結果 := StackProbe(1)" + Repeat(" 結束", 1000) + " 結束",
       1000);
-  std::printf("stack per level: call %.0f, block %.0f, expression %.0f, argument %.0f bytes\n",
-              call, block, paren, args);
-  // A level of each kind at its limit, all at once, within half of an
-  // 8 MB stack. (The sample's recursion already counts two statement and
-  // two expression levels per call.)
-  const double worst = call * kCalls + block * (kNest - 2 * kCalls) + paren * (kExpr - 2 * kCalls);
-  EXPECT_LT(worst, 4.5 * 1024 * 1024);
-  EXPECT_LT(paren * kExpr, 4.5 * 1024 * 1024);
-  EXPECT_LT(args / 2 * kExpr, 4.5 * 1024 * 1024);
+  const double paren = StackPerLevel(
+      "開始 結果 := " + Repeat("1 + 1 * (", 1000) + "StackProbe(1)" + Repeat(")", 1000) + " 結束",
+      1000);
+  std::printf("stack per level: call %.0f, block %.0f, expression %.0f bytes\n", call, block,
+              paren);
+  long depth = 0;
+  EXPECT_EQ(WithoutDepth(Outcome(RecursiveSum(10000000)), &depth), kCallsTooDeep);
+  const double room = static_cast<double>(FrameHere() - lv::ThreadStackLow());
+  EXPECT_GT(depth * call, 0.5 * room);
+  EXPECT_LT(depth * call, room);
 }
 
 }  // namespace
