@@ -17,10 +17,12 @@ enum class TMsgId : int32_t {
   kBlockIncomplete,  // a begin without its end
   kExprTrailing,     // an expression script followed by more tokens
   kNoVariable,       // Variables with a name that is no variable
+  kOutOfMemory,      // the run ran out of memory
   // nesting limits
-  kNestTooDeep,  // statements / blocks nested too deeply
-  kExprTooDeep,  // expressions nested too deeply
-  kCallTooDeep,  // script routine calls nested too deeply
+  kNestTooDeep,   // statements / blocks nested too deeply
+  kExprTooDeep,   // expressions nested too deeply
+  kCallTooDeep,   // script routine calls nested too deeply
+  kIdentTooLong,  // a name longer than the identifier table holds
   // declarations
   kVarNotAllowed,
   kVarSectionNoSemicolon,
@@ -101,6 +103,8 @@ std::string FormatMessage(TMsgId id, int32_t number, std::string_view text1,
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseGeneral(TMsgId id);
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseGeneral(TMsgId id, std::string_view text);
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseGeneral(TMsgId id, int32_t number);
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseGeneral(TMsgId id, int32_t number,
+                                                         std::string_view text);
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseSyntax(TMsgId id);
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseSyntax(TMsgId id, std::string_view text);
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseSyntax(TMsgId id, int32_t number);
