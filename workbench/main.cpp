@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/heap.h"
 #include "workbench/ufInterpreterDemo.h"
 
 namespace {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 1;
   }
+  lv::TuneHeapForScripts();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Lorvane");
   QApplication::setApplicationVersion("0.5");
