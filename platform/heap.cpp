@@ -1,6 +1,7 @@
 // The allocator's settings (glibc's mallopt); elsewhere nothing is changed.
 #include "platform/heap.h"
 
+#include <cstdlib>  // defines __GLIBC__ with the C library's headers
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
