@@ -5,11 +5,13 @@
 BUILD        ?= build
 BUILD_SAN    ?= build-sanitize
 BUILD_BENCH  ?= build-release
+BUILD_FUZZ   ?= build-fuzz
+FUZZ_SECONDS ?= 60
 WERROR       ?= OFF
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
 
-.PHONY: all deps build test test-sanitize run bench clean format
+.PHONY: all deps build test test-sanitize run bench fuzz clean format
 
 all: build
 
@@ -40,8 +42,17 @@ bench: deps
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	@scripts/run-benchmarks $(BUILD_BENCH)
 
+# The libFuzzer targets of tests/fuzz, built with clang in a folder of
+# their own and run FUZZ_SECONDS each from their seed corpora.
+fuzz:
+	@scripts/install-deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLORVANE_FUZZ=ON -DLORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	@scripts/run-fuzzers $(BUILD_FUZZ) $(FUZZ_SECONDS)
+
 format:
 	find platform runtime engine cli workbench tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_BENCH) $(BUILD_FUZZ)
