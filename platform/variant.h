@@ -70,7 +70,6 @@ class Variant {
   Variant(int32_t v) noexcept : kind_(VarKind::Int32), i_(v) {}
   Variant(int64_t v) noexcept : kind_(VarKind::Int64), i_(v) {}
   Variant(double v) noexcept : kind_(VarKind::Double), d_(v) {}
-  // The text factories raise ETextTooLong for a text over kMaxTextBytes.
   Variant(const char* s) = delete;  // say FromString or FromWide
   static Variant Null() noexcept;
   static Variant Empty() noexcept { return Variant(); }
@@ -82,6 +81,7 @@ class Variant {
   static Variant Single(float v) noexcept;
   static Variant Currency(int64_t scaled) noexcept;  // value * 10000
   static Variant Date(double days) noexcept;
+  // The text factories raise ETextTooLong for a text over kMaxTextBytes.
   static Variant FromString(std::string cp950);
   static Variant FromWide(std::u16string utf16);
   static Variant FromArray(std::vector<Variant> elems, int32_t low = 0);

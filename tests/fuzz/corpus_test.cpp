@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ std::vector<fs::path> FilesOf(const fs::path& dir) {
     if (entry.is_regular_file()) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
+}
+
+void PrintTo(const TargetEntry& target, std::ostream* os) {
+  *os << target.name;
 }
 
 class CorpusTest : public ::testing::TestWithParam<TargetEntry> {};
