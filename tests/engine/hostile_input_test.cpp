@@ -87,9 +87,11 @@ TEST_F(HostileInput, NameLongerThanTheTableHoldsIsRefusedEverywhere) {
   const std::string longName(81, 'a');
   const std::string head = "識別字過長(超過80位元組): " + std::string(80, 'A') + "…";
   const int rowsBefore = interp.IdentTable.RowCount();
+  const int variablesBefore = interp.FVariables.Count();
   EXPECT_EQ(Outcome("begin " + longName + " := 1 end"), head);
   EXPECT_EQ(interp.IdentTable.RowCount(), rowsBefore);
-  EXPECT_EQ(Var(Repeat("A", 81)), "");  // nothing was created
+  EXPECT_EQ(interp.FVariables.Count(), variablesBefore);  // no value without its row
+  EXPECT_EQ(Var(Repeat("A", 81)), "");                    // nothing was created
   // Inside a routine, as a declared global, local or parameter, as a
   // routine's name: the same refusal, with the name as written.
   const std::string asWritten = "識別字過長(超過80位元組): " + std::string(80, 'a') + "…";
@@ -106,6 +108,7 @@ TEST_F(HostileInput, NameLongerThanTheTableHoldsIsRefusedEverywhere) {
   EXPECT_EQ(Outcome("begin " + std::string(80, 'c') + " := 1; result := 2 end"), "= Integer:2");
   interp.ClearScriptDefine();
   EXPECT_EQ(interp.IdentTable.RowCount(), rowsBefore);
+  EXPECT_EQ(interp.FVariables.Count(), variablesBefore);
 }
 
 TEST_F(HostileInput, ReportCutsALongLine) {
