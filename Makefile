@@ -7,6 +7,8 @@ BUILD_SAN    ?= build-sanitize
 BUILD_TSAN   ?= build-tsan
 BUILD_BENCH  ?= build-release
 BUILD_DIST   ?= build-dist
+BUILD_FUZZ   ?= build-fuzz
+FUZZ_SECONDS ?= 60
 WERROR       ?= OFF
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
@@ -15,7 +17,7 @@ CMAKE_FLAGS  ?=
 PREFIX       ?= /usr/local
 DESTDIR      ?=
 
-.PHONY: all deps build test test-sanitize test-tsan run bench clean format dist install uninstall package
+.PHONY: all deps build test test-sanitize test-tsan run bench fuzz clean format dist install uninstall package
 
 all: build
 
@@ -83,8 +85,17 @@ package: dist
 	cd $(BUILD_DIST) && cpack -G DEB
 	lintian --fail-on error $(BUILD_DIST)/lorvane_*.deb
 
+# The libFuzzer targets of tests/fuzz, built with clang in a folder of
+# their own and run FUZZ_SECONDS each from their seed corpora.
+fuzz:
+	@scripts/install-deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLORVANE_FUZZ=ON -DLORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	@scripts/run-fuzzers $(BUILD_FUZZ) $(FUZZ_SECONDS)
+
 format:
 	find platform runtime engine cli workbench tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_TSAN) $(BUILD_BENCH) $(BUILD_DIST)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_TSAN) $(BUILD_BENCH) $(BUILD_DIST) $(BUILD_FUZZ)

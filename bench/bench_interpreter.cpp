@@ -3,7 +3,8 @@
 //   a for loop summing 1 to 1,000,000 into a variable, the same with while
 //   and with repeat, a recursive function (depth 500) called repeatedly,
 //   a loop over an undeclared (auto-created) local inside a function, and
-//   string concatenation in a loop.
+//   string concatenation in a loop (10,000 times, and "s := s + 'ab'"
+//   100,000 and 1,000,000 times, which must stay linear).
 // Each benchmark iteration is one run; the counters give the loop
 // iterations (or calls) per second and the time per loop iteration.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 
 #include "engine/gdInterpreter.h"
 #include "platform/cp950.h"
+#include "platform/heap.h"
 #include "platform/variant_ops.h"
 
 namespace {
@@ -115,6 +117,20 @@ const Workload kWorkloads[] = {
      "  result := s;\n"
      "end\n",
      1e4, nullptr},
+    {"Concatenation1e5",
+     "var s: String; i: Integer;\n"
+     "begin\n"
+     "  s := '';\n"
+     "  for i := 1 to 100000 do s := s + 'ab';\n"
+     "end\n",
+     1e5, nullptr},
+    {"Concatenation1e6",
+     "var s: String; i: Integer;\n"
+     "begin\n"
+     "  s := '';\n"
+     "  for i := 1 to 1000000 do s := s + 'ab';\n"
+     "end\n",
+     1e6, nullptr},
     {"ConcatenationChinese",
      "定義變數 文字: 字串; i: 整數;\n"
      "開始\n"
@@ -151,6 +167,7 @@ void RunWorkload(benchmark::State& state, const Workload& w) {
 }
 
 int Register() {
+  lv::TuneHeapForScripts();  // as the command line and the workbench do
   for (const Workload& w : kWorkloads) {
     benchmark::RegisterBenchmark(w.name, [&w](benchmark::State& s) {
       RunWorkload(s, w);

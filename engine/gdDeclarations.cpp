@@ -113,6 +113,7 @@ void TgdInterpreter::DoVarDecl(int32_t code) {
     value = lv::VarStore(ZeroValueOf(typeKey));
   }
 
+  for (const auto& entry : names) CheckNewName(entry.first);  // before any is made
   for (const auto& [name, after] : names) {
     if (FCurrSection == inProc && LocalVariables) {
       if (LocalVariables->indexOf(name) >= 0) {
@@ -176,6 +177,7 @@ void TgdInterpreter::DoRoutineSection(bool isFunction) {
   StringParser.NextToken();
   const std::string name = StringParser.TokenStr();  // whatever its kind
   if (IdentTable.FindFirst(name) >= 0) RaiseSyntax(msg.duplicate, name);
+  CheckNewName(name);
 
   auto proc = std::make_unique<TProcObj>();
   LocalVariables = proc->ParamStruct.get();

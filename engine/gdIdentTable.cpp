@@ -4,7 +4,7 @@
 //
 // In this file, in order: the 48 built-in rows,
 // InitIdentTableAndConsts, AnalysisIdent with its token form ClassifyToken
-// and the lookup they share, the lookup caches, IdentCell, FindRoutine and
+// and the lookup they share, the new-name check, the lookup caches, IdentCell, FindRoutine and
 // IsKeyword (IsSymbol is inline in the header).
 //
 // Every identifier the interpreter reads is classified, on every loop
@@ -18,6 +18,7 @@
 
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
+#include "engine/gdMessages.h"
 #include "platform/cp950.h"
 
 namespace {
@@ -225,9 +226,16 @@ int TgdInterpreter::NotInTable(TNameInfo& info, bool AutoCreate, bool inRoutine)
   return CreateIdent(info.upper, inRoutine);
 }
 
+void CheckNewName(std::string_view name) {
+  if (name.size() <= static_cast<size_t>(kIdentNameSize)) return;
+  RaiseGeneral(TMsgId::kIdentTooLong, kIdentNameSize,
+               std::string(lv::cp950::Head(name, kIdentNameSize)) + lv::cp950::Lit("…"));
+}
+
 int TgdInterpreter::CreateIdent(const std::string& upper, bool inRoutine) {
   // Not found: create it under its capitalised name (single-byte letters
   // only, so "始x" becomes "始X").
+  CheckNewName(upper);
   FIdentKey = &upper;
   if (inRoutine) {
     // A later use of the same name finds the local made by the first one

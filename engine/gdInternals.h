@@ -2,10 +2,9 @@
 // columns of the identifier table, fixed names, and small helpers on values
 // and argument lists.
 //
-// In this file: the identifier-table columns, the fixed names and
-// declaration keys, the text
-// comparisons of the hot path, the local item cell, the parameter template
-// copy.
+// In this file: the identifier-table columns, the new-name check, the fixed
+// names and declaration keys, the text comparisons of the hot path, the
+// local item cell, the parameter template copy.
 #pragma once
 
 #include <string>
@@ -24,6 +23,13 @@ constexpr int kIdentCommentField = 3;
 // Longest alias and key a row holds, and longest comment, in bytes.
 constexpr int kIdentNameSize = 80;
 constexpr int kIdentCommentSize = 500;
+
+// Refuses a name a script is about to create (a declared or auto-created
+// variable, a parameter or local, a routine) when it is longer than the
+// table's name column holds, before anything of it is recorded; the same
+// bound inside routines, whose locals never reach the table, so that a
+// script means the same wherever it stands.
+void CheckNewName(std::string_view name);
 
 // The key of the variable that holds a script's value and, as a local, a
 // script function's return value.

@@ -8,6 +8,8 @@
 // (InterpretError).
 #include "engine/gdInterpreter.h"
 
+#include <new>
+
 #include "engine/gdInternals.h"
 #include "engine/gdMessages.h"
 #include "engine/gdRunContext.h"
@@ -19,6 +21,11 @@ namespace {
 
 // The filter that shows the variable rows ClearVariables removes.
 constexpr std::string_view kClearVariablesFilter = "IdentKey <> 'result' and IdentType = 2";
+
+// Most bytes of the offending line a report repeats. A report is read in a
+// message box and on a terminal: a few lines' worth shows where the error
+// is, and a generated script's megabyte-long line stays out of it.
+constexpr size_t kReportLineBytes = 500;
 
 }  // namespace
 
@@ -205,6 +212,11 @@ bool TgdInterpreter::DoPass(bool Execute) {
     lv::ForgetStackPoison();
     ErrorMessage = InterpretError(e.Message());
     return false;
+  } catch (const std::bad_alloc&) {
+    // What the failed step held is freed by now, so the report has room.
+    lv::ForgetStackPoison();
+    ErrorMessage = InterpretError(MessageText(TMsgId::kOutOfMemory));
+    return false;
   } catch (const std::exception& e) {
     lv::ForgetStackPoison();
     ErrorMessage = InterpretError(e.what());
@@ -311,5 +323,9 @@ std::string TgdInterpreter::InterpretError(const std::string& msg) const {
   const int32_t line = StringParser.PosAtLine(StringParser.CurrPos() - 1);
   if (line < 0 || line >= StringParser.Count())
     return FormatMessage(TMsgId::kReport, line, "", msg);
-  return FormatMessage(TMsgId::kReport, line, StringParser.Strings(line), msg);
+  const std::string& text = StringParser.Strings(line);
+  if (text.size() <= kReportLineBytes) return FormatMessage(TMsgId::kReport, line, text, msg);
+  const std::string cut =
+      std::string(lv::cp950::Head(text, kReportLineBytes)) + lv::cp950::Lit("…");
+  return FormatMessage(TMsgId::kReport, line, cut, msg);
 }

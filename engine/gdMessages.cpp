@@ -19,10 +19,12 @@ constexpr std::array<const char*, static_cast<size_t>(TMsgId::kCount)> kMessages
     "運算式結尾不正確(%s)",
     "變數[%s]不存在",
     "執行已被中斷",
+    "記憶體不足",
     // nesting limits
     "程式巢狀層次過深(超過%d層)",
     "運算式巢狀層次過深(超過%d層)",
     "函數呼叫層次過深(超過%d層)",
+    "識別字過長(超過%d位元組): %s",
     // declarations
     "此位置不允許使用定義變數的保留字(%s)",
     "定義變數區段未完整結束,缺少';'",
@@ -137,6 +139,9 @@ void RaiseGeneral(TMsgId id, std::string_view text) {
 }
 void RaiseGeneral(TMsgId id, int32_t number) {
   throw lv::Exception(FormatMessage(id, number));
+}
+void RaiseGeneral(TMsgId id, int32_t number, std::string_view text) {
+  throw lv::Exception(FormatMessage(id, number, text));
 }
 void RaiseSyntax(TMsgId id) {
   throw SyntaxError(FormatMessage(id));

@@ -18,11 +18,13 @@ enum class TMsgId : int32_t {
   kExprTrailing,     // an expression script followed by more tokens
   kNoVariable,       // Variables with a name that is no variable
   kRunStopped,       // the host asked the run to stop
+  kOutOfMemory,      // the run ran out of memory
   // nesting limits
   // (the stack is short: %d is the depth reached)
-  kNestTooDeep,  // statements / blocks nested too deeply
-  kExprTooDeep,  // expressions nested too deeply
-  kCallTooDeep,  // script routine calls nested too deeply
+  kNestTooDeep,   // statements / blocks nested too deeply
+  kExprTooDeep,   // expressions nested too deeply
+  kCallTooDeep,   // script routine calls nested too deeply
+  kIdentTooLong,  // a name longer than the identifier table holds
   // declarations
   kVarNotAllowed,
   kVarSectionNoSemicolon,
@@ -103,6 +105,8 @@ std::string FormatMessage(TMsgId id, int32_t number, std::string_view text1,
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseGeneral(TMsgId id);
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseGeneral(TMsgId id, std::string_view text);
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseGeneral(TMsgId id, int32_t number);
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseGeneral(TMsgId id, int32_t number,
+                                                         std::string_view text);
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseSyntax(TMsgId id);
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseSyntax(TMsgId id, std::string_view text);
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseSyntax(TMsgId id, int32_t number);

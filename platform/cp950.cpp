@@ -101,6 +101,17 @@ bool StartsText(std::string_view prefix, std::string_view s) {
   return i == prefix.size() || prefix.size() == s.size();
 }
 
+std::string_view Head(std::string_view s, size_t maxBytes) {
+  if (s.size() <= maxBytes) return s;
+  size_t end = 0;
+  while (end < s.size()) {
+    const size_t next = end + (IsLeadByte(Bytes(s)[end]) ? 2 : 1);
+    if (next > maxBytes) break;
+    end = next;
+  }
+  return s.substr(0, end);
+}
+
 int Pos(std::string_view sub, std::string_view s, int from) {
   if (sub.empty() || s.empty()) return 0;
   if (from < 1) from = 1;

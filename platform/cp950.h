@@ -32,6 +32,10 @@ bool SameText(std::string_view a, std::string_view b);
 // ends at a character boundary of `s`. An empty prefix begins every text.
 bool StartsText(std::string_view prefix, std::string_view s);
 
+// The longest beginning of `s` of at most `maxBytes` bytes that does not end
+// inside a double-byte character.
+std::string_view Head(std::string_view s, size_t maxBytes);
+
 // 1-based byte position of the first occurrence of `sub` in `s` that starts
 // at a character boundary (never on the second byte of a double-byte
 // character); 0 when there is none or either text is empty. `from` is the

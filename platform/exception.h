@@ -58,5 +58,10 @@ class EEncodingError : public Exception {
 class EFileError : public Exception {
   using Exception::Exception;
 };
+// A text that would grow past the bound on the size of one text
+// (kMaxTextBytes, platform/variant.h).
+class ETextTooLong : public Exception {
+  using Exception::Exception;
+};
 
 }  // namespace lv

@@ -12,6 +12,7 @@
 #include "platform/cp950.h"
 #include "platform/exception.h"
 #include "platform/locale.h"
+#include "platform/variant.h"
 
 namespace lv {
 
@@ -210,19 +211,6 @@ std::string Hex(uint64_t v) {
   return out;
 }
 
-// At most `maxBytes` bytes of `s`, never ending inside a double-byte
-// character.
-std::string Truncated(const std::string& s, int64_t maxBytes) {
-  if (static_cast<int64_t>(s.size()) <= maxBytes) return s;
-  size_t end = 0;
-  while (end < s.size()) {
-    size_t next = end + (cp950::IsLeadByte(static_cast<unsigned char>(s[end])) ? 2 : 1);
-    if (next > static_cast<size_t>(maxBytes)) break;
-    end = next;
-  }
-  return s.substr(0, end);
-}
-
 // ---- the specifier reader ----
 
 class Formatter {
@@ -233,7 +221,7 @@ class Formatter {
     while (pos_ < fmt_.size()) {
       size_t pct = fmt_.find('%', pos_);
       if (pct == std::string_view::npos) pct = fmt_.size();
-      out_.append(fmt_, pos_, pct - pos_);
+      Put(fmt_.substr(pos_, pct - pos_));
       pos_ = pct;
       if (pos_ < fmt_.size()) Specifier();
     }
@@ -276,7 +264,7 @@ class Formatter {
   void Specifier() {
     ++pos_;
     if (pos_ < fmt_.size() && fmt_[pos_] == '%') {
-      out_ += '%';
+      Put("%");
       ++pos_;
       return;
     }
@@ -312,6 +300,14 @@ class Formatter {
       else
         text.insert(0, pad, ' ');
     }
+    Put(text);
+  }
+
+  // Writes `text` after what is written so far. The whole result is bound
+  // like any other text: a field caps one specifier, but a format text may
+  // repeat a specifier (and reuse an argument by index) without end.
+  void Put(std::string_view text) {
+    if (text.size() > kMaxTextBytes - out_.size()) ThrowTextTooLong();
     out_ += text;
   }
 
@@ -353,7 +349,7 @@ class Formatter {
       case 's': {
         const FormatArg& a = NextArg();
         if (a.type != FormatArg::Type::Text) Invalid();
-        return prec == kAbsent ? a.s : Truncated(a.s, prec);
+        return prec == kAbsent ? a.s : std::string(cp950::Head(a.s, static_cast<size_t>(prec)));
       }
       default:
         Invalid();

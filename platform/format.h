@@ -20,7 +20,8 @@
 //   s       precision counts bytes and never ends inside a double-byte
 //           character.
 // A width or precision above 65536 is refused as invalid; a negative one
-// taken from "*" counts as none.
+// taken from "*" counts as none. A result longer than kMaxTextBytes
+// (platform/variant.h) raises ETextTooLong.
 //
 // Errors (EFormatError), %s being the whole format text:
 //   "Format '%s' invalid or incompatible with argument"

@@ -351,17 +351,18 @@ void TableFilter::Clear() {
 }
 
 bool TableFilter::Eval(int index, const std::vector<FieldValue>& row) const {
-  const Node& n = nodes_[index];
-  switch (n.op) {
-    case Op::Or:
-      return Eval(n.left, row) || Eval(n.right, row);
-    case Op::And:
-      return Eval(n.left, row) && Eval(n.right, row);
-    case Op::Not:
-      return !Eval(n.left, row);
-    default:
-      break;
+  // A chain "a and b and c ..." is a left-leaning spine of nodes as long as
+  // the chain; it is walked in a loop (a condition has no side effects, so
+  // its terms may be tested from the last), so that only parentheses and
+  // "not", which kMaxFilterDepth bounds, cost stack.
+  while (nodes_[index].op == Op::Or || nodes_[index].op == Op::And) {
+    const Node& chain = nodes_[index];
+    const bool isOr = chain.op == Op::Or;
+    if (Eval(chain.right, row) == isOr) return isOr;
+    index = chain.left;
   }
+  const Node& n = nodes_[index];
+  if (n.op == Op::Not) return !Eval(n.left, row);
   const FieldValue& va = n.a.field >= 0 ? row[n.a.field] : n.a.literal;
   if (n.op == Op::IsNull) return IsNullValue(va);
   if (n.op == Op::IsNotNull) return !IsNullValue(va);

@@ -2,22 +2,44 @@
 // release of a buffer, the accessors of the buffered kinds, the kind names.
 //
 // Numbers sit in the variant itself. String, WideString and Array point at
-// one immutable buffer with a plain (non-atomic) reference count: copying
-// such a variant adds one to the count, and the last one out frees it.
+// one buffer with a plain (non-atomic) reference count: copying such a
+// variant adds one to the count, and the last one out frees it. An array's
+// buffer never changes; a text's buffer only grows at its end (AppendText),
+// and each text variant remembers how much of it is its own.
 #include "platform/variant.h"
 
+#include <algorithm>
 #include <cassert>
+#include <string>
 #include <utility>
+
+#include "platform/cp950.h"
+#include "platform/exception.h"
 
 namespace lv {
 
 struct Variant::StringRep : Variant::Rep {
-  std::string text;  // code page 950 bytes
+  std::string text;  // code page 950 bytes; size() is the used part
 };
 
 struct Variant::WideRep : Variant::Rep {
-  std::u16string text;  // UTF-16 code units
+  std::u16string text;  // UTF-16 code units; size() is the used part
 };
+
+void ThrowTextTooLong() {
+  throw ETextTooLong(cp950::Lit("字串長度超過上限(") + std::to_string(kMaxTextBytes) +
+                     cp950::Lit("位元組)"));
+}
+
+namespace {
+
+// The memory `units` units of a text of `Char` take, against kMaxTextBytes.
+template <class Char>
+void CheckTextSize(size_t units) {
+  if (units > kMaxTextBytes / sizeof(Char)) ThrowTextTooLong();
+}
+
+}  // namespace
 
 struct Variant::ArrayRep : Variant::Rep {
   std::vector<Variant> elems;  // the elements, lowest index first
@@ -65,20 +87,107 @@ Variant Variant::Date(double days) noexcept {
 }
 
 Variant Variant::FromString(std::string cp950) {
+  CheckTextSize<char>(cp950.size());
   auto* rep = new StringRep;
   rep->text = std::move(cp950);
   Variant r;
   r.kind_ = VarKind::String;
+  r.len_ = static_cast<uint32_t>(rep->text.size());
   r.rep_ = rep;
   return r;
 }
 
 Variant Variant::FromWide(std::u16string utf16) {
+  CheckTextSize<char16_t>(utf16.size());
   auto* rep = new WideRep;
   rep->text = std::move(utf16);
   Variant r;
   r.kind_ = VarKind::WideString;
+  r.len_ = static_cast<uint32_t>(rep->text.size());
   r.rep_ = rep;
+  return r;
+}
+
+// ---- appending ----
+
+namespace {
+
+// Appends `add` units taken from `src` (which may lie inside `text` itself)
+// to `text`, growing its room geometrically but never past the bound.
+template <class Str>
+void GrowAndAppend(Str& text, const typename Str::value_type* src, size_t add) {
+  using Char = typename Str::value_type;
+  const size_t need = text.size() + add;
+  if (need > text.capacity()) {
+    const size_t most = kMaxTextBytes / sizeof(Char);
+    const size_t room = std::min(std::max(need, text.capacity() * 2), most);
+    // Reserving may move the text; a source inside it moves along.
+    const bool inside = src >= text.data() && src < text.data() + text.size();
+    const size_t offset = inside ? static_cast<size_t>(src - text.data()) : 0;
+    text.reserve(room);
+    if (inside) src = text.data() + offset;
+  }
+  text.append(src, add);
+}
+
+// True when a holder seeing `len` units of `rep` may append in place: its
+// text ends where the used part ends, or it is the buffer's only holder
+// (then the part past its text is nobody's and is dropped first).
+template <class RepT>
+bool OwnsEnd(RepT& rep, size_t len) {
+  if (rep.text.size() == len) return true;
+  if (rep.refs != 1) return false;
+  rep.text.resize(len);
+  return true;
+}
+
+}  // namespace
+
+Variant Variant::AppendText(const Variant& left, const Variant& right) {
+  assert(left.kind_ == right.kind_ && left.IsStringKind());
+  const bool wide = left.kind_ == VarKind::WideString;
+  const size_t add = right.len_;
+  const size_t need = size_t{left.len_} + add;
+  if (wide)
+    CheckTextSize<char16_t>(need);
+  else
+    CheckTextSize<char>(need);
+  Variant r;
+  r.kind_ = left.kind_;
+  if (wide) {
+    auto* lrep = static_cast<WideRep*>(left.rep_);
+    const char16_t* src = static_cast<const WideRep*>(right.rep_)->text.data();
+    if (OwnsEnd(*lrep, left.len_)) {
+      GrowAndAppend(lrep->text, src, add);
+      r.rep_ = lrep;
+      ++lrep->refs;
+    } else {
+      std::u16string s;
+      s.reserve(need);
+      s.append(lrep->text.data(), left.len_);
+      s.append(src, add);
+      auto* rep = new WideRep;
+      rep->text = std::move(s);
+      r.rep_ = rep;
+    }
+  } else {
+    auto* lrep = static_cast<StringRep*>(left.rep_);
+    const char* src = static_cast<const StringRep*>(right.rep_)->text.data();
+    if (OwnsEnd(*lrep, left.len_)) {
+      GrowAndAppend(lrep->text, src, add);
+      r.rep_ = lrep;
+      ++lrep->refs;
+    } else {
+      std::string s;
+      s.reserve(need);
+      s.append(lrep->text.data(), left.len_);
+      s.append(src, add);
+      auto* rep = new StringRep;
+      rep->text = std::move(s);
+      r.rep_ = rep;
+    }
+  }
+  r.len_ = static_cast<uint32_t>(need);
   return r;
 }
 
@@ -119,18 +228,16 @@ void Variant::Free() noexcept {
 // A wrong kind is a programming error; release builds answer with an empty
 // value instead of reading a foreign buffer.
 
-const std::string& Variant::RawString() const noexcept {
-  static const std::string kNone;
+std::string_view Variant::RawString() const noexcept {
   assert(kind_ == VarKind::String);
-  if (kind_ != VarKind::String) return kNone;
-  return static_cast<const StringRep*>(rep_)->text;
+  if (kind_ != VarKind::String) return {};
+  return {static_cast<const StringRep*>(rep_)->text.data(), len_};
 }
 
-const std::u16string& Variant::RawWide() const noexcept {
-  static const std::u16string kNone;
+std::u16string_view Variant::RawWide() const noexcept {
   assert(kind_ == VarKind::WideString);
-  if (kind_ != VarKind::WideString) return kNone;
-  return static_cast<const WideRep*>(rep_)->text;
+  if (kind_ != VarKind::WideString) return {};
+  return {static_cast<const WideRep*>(rep_)->text.data(), len_};
 }
 
 int32_t Variant::ArrayLow() const noexcept {

@@ -1,9 +1,16 @@
 // The variant value type: every value a script computes with.
 //
 // A Variant holds one kind of value (see VarKind). Numbers live inline and
-// never allocate; strings, wide strings and arrays are shared, immutable,
+// never allocate; strings, wide strings and arrays are shared,
 // reference-counted buffers, so copying a variant is cheap. The reference
 // count is not atomic: the system runs on one thread.
+//
+// A text variant sees the first len_ units of its buffer. Texts only ever
+// grow at the buffer's end: appending to a text that ends where its buffer's
+// used part ends writes into the buffer's spare room (see AppendText), and
+// every other holder keeps seeing its own, shorter length. So building a
+// text piece by piece costs time in proportion to its length, and what a
+// holder sees never changes.
 //
 // The rules of the operators, comparisons and conversions are in
 // variant_ops.h; this file holds the type, its constructors and accessors.
@@ -15,6 +22,17 @@
 #include <vector>
 
 namespace lv {
+
+// The most memory one text may take: bytes of a code page 950 text, two
+// bytes per unit of a wide text. No script needs texts near this size (an
+// editor line, a message, a file's worth of report), and the bound keeps a
+// runaway loop such as "s := s + s" from eating the machine: two texts at the
+// bound, the old and the new, stay well below 1 GB. Building a longer text
+// raises ETextTooLong (platform/exception.h).
+constexpr size_t kMaxTextBytes = size_t{256} << 20;
+
+// Raises ETextTooLong naming kMaxTextBytes.
+[[noreturn, gnu::cold]] void ThrowTextTooLong();
 
 enum class VarKind : uint8_t {
   Empty,       // unassigned
@@ -63,6 +81,7 @@ class Variant {
   static Variant Single(float v) noexcept;
   static Variant Currency(int64_t scaled) noexcept;  // value * 10000
   static Variant Date(double days) noexcept;
+  // The text factories raise ETextTooLong for a text over kMaxTextBytes.
   static Variant FromString(std::string cp950);
   static Variant FromWide(std::u16string utf16);
   static Variant FromArray(std::vector<Variant> elems, int32_t low = 0);
@@ -71,8 +90,8 @@ class Variant {
   // Copying a buffered kind adds one to the buffer's count; the union is
   // copied as its widest member (i_ shares storage with d_, rep_, ref_).
   // Inline: numbers pass through here on every operation.
-  Variant(const Variant& o) noexcept : kind_(o.kind_), i_(o.i_) { Retain(); }
-  Variant(Variant&& o) noexcept : kind_(o.kind_), i_(o.i_) {
+  Variant(const Variant& o) noexcept : kind_(o.kind_), len_(o.len_), i_(o.i_) { Retain(); }
+  Variant(Variant&& o) noexcept : kind_(o.kind_), len_(o.len_), i_(o.i_) {
     o.kind_ = VarKind::Empty;
     o.i_ = 0;
   }
@@ -80,6 +99,7 @@ class Variant {
     o.Retain();  // first, so that assigning a variant to itself keeps the buffer
     Release();
     kind_ = o.kind_;
+    len_ = o.len_;
     i_ = o.i_;
     return *this;
   }
@@ -87,6 +107,7 @@ class Variant {
     if (this != &o) {
       Release();
       kind_ = o.kind_;
+      len_ = o.len_;
       i_ = o.i_;
       o.kind_ = VarKind::Empty;
       o.i_ = 0;
@@ -111,11 +132,19 @@ class Variant {
   double RawDouble() const noexcept { return d_; }  // Double and Date
   float RawSingle() const noexcept { return (float)d_; }
   int64_t RawCurrency() const noexcept { return i_; }       // scaled by 10000
-  const std::string& RawString() const noexcept;            // String
-  const std::u16string& RawWide() const noexcept;           // WideString
+  std::string_view RawString() const noexcept;              // String
+  std::u16string_view RawWide() const noexcept;             // WideString
   int32_t ArrayLow() const noexcept;                        // Array
   const std::vector<Variant>& ArrayElems() const noexcept;  // Array
   Variant* RefTarget() const noexcept { return ref_; }      // Ref
+
+  // `left` followed by `right`, both of kind String or both WideString.
+  // When `left` ends where its buffer's used part ends, the result shares
+  // that buffer and `right` is written into its spare room, which grows
+  // geometrically (never past kMaxTextBytes); otherwise the result gets a
+  // buffer of its own with room for both. ETextTooLong when the result
+  // would pass kMaxTextBytes.
+  static Variant AppendText(const Variant& left, const Variant& right);
 
   // Follows a Ref to the variant it refers to (itself otherwise).
   const Variant& Deref() const noexcept { return kind_ == VarKind::Ref ? *ref_ : *this; }
@@ -155,7 +184,8 @@ class Variant {
     return kind_ == VarKind::String || kind_ == VarKind::WideString || kind_ == VarKind::Array;
   }
 
-  VarKind kind_;  // which member of the union is live
+  VarKind kind_;      // which member of the union is live
+  uint32_t len_ = 0;  // String, WideString: units of the buffer this holder sees
   union {
     int64_t i_;     // Boolean (0/1), integer kinds, Currency (scaled)
     double d_;      // Single, Double, Date

@@ -216,36 +216,20 @@ Variant OpN(VarOp op, const Variant& l, const Variant& r) {
 
 // ---- S: concatenation ----
 
-// One side of a wide concatenation appended to `out`: a wide text as it is
-// (no copy of it made first), anything else in its wide text form.
-void AppendWide(std::u16string& out, const Variant& v) {
-  if (v.Kind() == VarKind::WideString)
-    out += v.RawWide();
-  else
-    out += VarToWide(v);
-}
-
+// Two texts joined. Both sides are brought to the result's kind (wide when
+// either side is wide, so no character is lost) and joined by AppendText,
+// which appends in place when the left text ends its buffer: a text built up
+// in a loop is not copied again on every step.
 Variant Concat(const Variant& l, const Variant& r) {
   if (l.Kind() == VarKind::WideString || r.Kind() == VarKind::WideString) {
-    // A text built up in a loop is the long left side: it is copied once.
-    std::u16string s;
-    const size_t known = (l.Kind() == VarKind::WideString ? l.RawWide().size() : 0) +
-                         (r.Kind() == VarKind::WideString ? r.RawWide().size() : 0);
-    s.reserve(known);
-    AppendWide(s, l);
-    AppendWide(s, r);
-    return Variant::FromWide(std::move(s));
+    const Variant lw = l.Kind() == VarKind::WideString ? l : Variant::FromWide(VarToWide(l));
+    const Variant rw = r.Kind() == VarKind::WideString ? r : Variant::FromWide(VarToWide(r));
+    return Variant::AppendText(lw, rw);
   }
-  if (l.Kind() == VarKind::String && r.Kind() == VarKind::String) {
-    const std::string& a = l.RawString();
-    const std::string& b = r.RawString();
-    std::string s;
-    s.reserve(a.size() + b.size());
-    s += a;
-    s += b;
-    return Variant::FromString(std::move(s));
-  }
-  return Variant::FromString(VarToText(l) + VarToText(r));
+  if (l.Kind() == VarKind::String && r.Kind() == VarKind::String) return Variant::AppendText(l, r);
+  const Variant ln = l.Kind() == VarKind::String ? l : Variant::FromString(VarToText(l));
+  const Variant rn = r.Kind() == VarKind::String ? r : Variant::FromString(VarToText(r));
+  return Variant::AppendText(ln, rn);
 }
 
 // ---- the general case ----

@@ -56,7 +56,7 @@ std::string VarToText(const Variant& in) {
   const Variant& v = in.Deref();
   switch (v.Kind()) {
     case VarKind::String:
-      return v.RawString();
+      return std::string(v.RawString());
     case VarKind::WideString:
       return cp950::FromUtf16(v.RawWide());
     default:
@@ -70,7 +70,7 @@ std::u16string VarToWide(const Variant& in) {
     case VarKind::String:
       return cp950::ToUtf16(v.RawString());
     case VarKind::WideString:
-      return v.RawWide();
+      return std::u16string(v.RawWide());
     case VarKind::Array:
       ThrowCannotConvert(v.Kind(), kOleStrName);
     default:

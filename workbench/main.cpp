@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/heap.h"
 #include "workbench/Translations.h"
 #include "workbench/ufInterpreterDemo.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 1;
   }
+  lv::TuneHeapForScripts();
   QApplication app(argc, argv);
   // The settings and the recovery copy live under these names.
   QApplication::setOrganizationName("Lorvane");

@@ -92,6 +92,22 @@ TEST_F(FilterTest, QuotesAndDoubleByteTextInStrings) {
   EXPECT_EQ(Pass(B("IdentAlias = '兀'")), Names{"兀"});
 }
 
+TEST_F(FilterTest, LongChainsOfAndAndOrCostNoStack) {
+  // A chain is as long as the text makes it; only nesting is bounded.
+  auto chain = [](const std::string& first, const std::string& op, const std::string& term, int n) {
+    std::string out = first;
+    out.reserve(first.size() + n * (op.size() + term.size()));
+    for (int i = 0; i < n; ++i) out += op + term;
+    return out;
+  };
+  const int n = 100000;
+  EXPECT_EQ(Pass(chain("IdentType = 8", " and ", "IdentType = 8", n)), Pass("IdentType = 8"));
+  EXPECT_EQ(Pass(chain("IdentType = 99", " or ", "IdentType = 99", n) + " or IdentType = 8"),
+            Pass("IdentType = 8"));
+  EXPECT_EQ(Pass(chain("IdentType = 8", " or ", "(IdentType = 99 and not IdentType = 8)", n)),
+            Pass("IdentType = 8"));
+}
+
 TEST_F(FilterTest, MalformedTextIsAnErrorNamingIt) {
   struct Case {
     std::string filter;

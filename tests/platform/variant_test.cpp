@@ -50,10 +50,10 @@ TEST(VariantStorage, FactoriesSetKindAndValue) {
 TEST(VariantStorage, CopyOfAStringSharesItsBuffer) {
   Variant a = S("hello");
   Variant b = a;
-  EXPECT_EQ(&a.RawString(), &b.RawString());  // one buffer, counted twice
+  EXPECT_EQ(a.RawString().data(), b.RawString().data());  // one buffer, counted twice
   Variant w = W(u"wide");
   Variant w2 = w;
-  EXPECT_EQ(&w.RawWide(), &w2.RawWide());
+  EXPECT_EQ(w.RawWide().data(), w2.RawWide().data());
   Variant arr = Variant::FromArray({I32(1), S("x")});
   Variant arr2 = arr;
   EXPECT_EQ(&arr.ArrayElems(), &arr2.ArrayElems());
@@ -89,10 +89,10 @@ TEST(VariantStorage, SelfAssignmentKeepsTheValue) {
 
 TEST(VariantStorage, MoveLeavesTheSourceEmpty) {
   Variant a = S("moved");
-  const std::string* buf = &a.RawString();
+  const char* buf = a.RawString().data();
   Variant b = std::move(a);
   EXPECT_TRUE(a.IsEmpty());  // NOLINT(bugprone-use-after-move): defined state
-  EXPECT_EQ(&b.RawString(), buf);
+  EXPECT_EQ(b.RawString().data(), buf);
   Variant c = I32(1);
   c = std::move(b);
   EXPECT_TRUE(b.IsEmpty());  // NOLINT(bugprone-use-after-move)

@@ -48,7 +48,7 @@ inline std::string Describe(const Variant& v) {
       return k + buf;
     }
     case VarKind::String:
-      return k + " '" + v.RawString() + "'";
+      return k + " '" + std::string(v.RawString()) + "'";
     case VarKind::WideString: {
       std::string s = k + " u'";
       for (char16_t c : v.RawWide()) {
