@@ -1,4 +1,4 @@
-// Fuzz target: a script checked and (when bounded) run, on a fresh
+// Fuzz target: a script checked and run (bounded), on a fresh
 // interpreter and on one kept across inputs as the workbench keeps its own
 // (what one run leaves, the next run's clean-up must cope with). The first
 // byte sets the three options; the rest is the script.

@@ -3,37 +3,69 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/cp950.h"
-#include "platform/table.h"
 
 namespace lvfuzz {
 
 namespace {
 
-// The keys of the keywords that repeat or recurse.
-constexpr std::string_view kUnboundedKeys[] = {"while", "for", "repeat", "function", "procedure"};
+// How far a fuzzed pass may go before it is stopped: enough statements and
+// time for every ordinary script of the corpora to end by itself, few
+// enough that an endless loop or runaway recursion costs the fuzzer little.
+constexpr int kMaxSteps = 20000;
+constexpr std::chrono::milliseconds kMaxPassTime{250};
 
-// True when `script` holds no alias of those keywords, letter case ignored,
-// anywhere (a comment or a string too: the test errs on the safe side).
-bool CannotLoop(const TgdInterpreter& interpreter, std::string_view script) {
-  const std::string folded = lv::cp950::LowerCase(script);
-  const lv::Table& table = interpreter.IdentTable;
-  for (int row = 0; row < table.RowCount(); ++row) {
-    if (table.IntAt(row, 1) != 0) continue;  // keywords only
-    const std::string key = lv::cp950::LowerCase(table.StringAt(row, 2));
-    bool unbounded = false;
-    for (std::string_view k : kUnboundedKeys) unbounded |= key == k;
-    if (!unbounded) continue;
-    const std::string alias = lv::cp950::LowerCase(table.StringAt(row, 0));
-    if (alias.empty() || folded.find(alias) != std::string::npos) return false;
+// Counts the statements a run executes (the run steps into each of them)
+// and asks it to stop past kMaxSteps.
+class TStepBound : public IgdRunHost {
+ public:
+  TgdStepMode OnPause(TgdInterpreter& sender, const TgdPauseEvent&) override {
+    if (++steps_ <= kMaxSteps) return TgdStepMode::StepInto;
+    sender.RequestStop();
+    return TgdStepMode::Continue;
   }
-  return true;
+
+ private:
+  int steps_ = 0;  // statements executed so far
+};
+
+// Runs `pass` (Run or SyntaxCheck) with the step bound attached and a
+// watchdog that stops it after kMaxPassTime, for the time spent between
+// statements (an empty loop body executes none). The interpreter is left
+// as the host had it: no run host, no stop request pending.
+template <class Pass>
+bool Bounded(TgdInterpreter& interpreter, Pass pass) {
+  TStepBound bound;
+  interpreter.SetRunHost(&bound);
+  interpreter.SetStepMode(TgdStepMode::StepInto);
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (!finished.wait_for(lock, kMaxPassTime, [&] { return done; })) interpreter.RequestStop();
+  });
+  const bool ok = pass();
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  finished.notify_one();
+  watchdog.join();
+  interpreter.ClearStopRequest();
+  interpreter.SetStepMode(TgdStepMode::Continue);
+  interpreter.SetRunHost(nullptr);
+  return ok;
 }
 
 // The texts of the C++ library's own errors, which a report must never
@@ -58,10 +90,9 @@ void ExpectOrdinary(bool ok, const TgdInterpreter& interpreter) {
 
 void CheckAndRunBounded(TgdInterpreter& interpreter, std::string_view script) {
   interpreter.SetSource(script);
-  ExpectOrdinary(interpreter.SyntaxCheck(), interpreter);
-  if (!CannotLoop(interpreter, script)) return;
+  ExpectOrdinary(Bounded(interpreter, [&] { return interpreter.SyntaxCheck(); }), interpreter);
   interpreter.SetSource(script);
-  ExpectOrdinary(interpreter.Run(), interpreter);
+  ExpectOrdinary(Bounded(interpreter, [&] { return interpreter.Run(); }), interpreter);
 }
 
 std::string ScratchFile(std::string_view tag) {

@@ -116,15 +116,12 @@ struct FuzzHost {
   TgdInterpreter interpreter;
 };
 
-// Checks `script` and, when its run is bounded, runs it; each report must be
-// an ordinary one.
+// Checks `script` and runs it; each report must be an ordinary one.
 //
-// This is where a fuzzed run is bounded. Until the interpreter takes a stop
-// request, a run is bounded by what the script cannot do: only scripts with
-// no loop keyword and no routine declaration (under any alias the
-// identifier table has for them, so an edited vocabulary counts too) are
-// run; every script is checked, which always ends. With a stop request,
-// every script runs here with a bound on its steps instead.
+// This is where a fuzzed pass is bounded: every script is checked and run,
+// each pass stopped through the interpreter's stop request after a number
+// of statements or a short time, whichever comes first, so that endless
+// loops and runaway recursion end in the ordinary report of a stopped run.
 void CheckAndRunBounded(TgdInterpreter& interpreter, std::string_view script);
 
 // A file of this process for table files the targets write and load
