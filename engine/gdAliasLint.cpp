@@ -21,11 +21,6 @@
 
 namespace {
 
-// Columns of the token alias table (the order the scanner adds them).
-constexpr int kTokenAliasField = 0;
-constexpr int kTokenKindField = 1;
-constexpr int kTokenKeyField = 2;
-
 // The keys the statement, declaration and expression parsers compare: a
 // script cannot be written without an alias for each.
 struct TNeededKey {

@@ -1,15 +1,17 @@
 // What the engine's source files share besides the chief header: the
-// columns of the identifier table, fixed names, and small helpers on values
-// and argument lists.
+// columns of the two vocabulary tables, fixed names, and small helpers on
+// the scanner, values and argument lists.
 //
-// In this file: the identifier-table columns, the new-name check, the fixed
-// names and declaration keys, the text comparisons of the hot path, the
-// local item cell, the parameter template copy.
+// In this file: the identifier-table and token-table columns, the new-name
+// check, the fixed names and declaration keys, the comment-reading guard,
+// the text comparisons of the hot path, the local item cell, the parameter
+// template copy.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "engine/gdStringParser.h"
 #include "platform/variant.h"
 #include "platform/variant_ops.h"
 #include "runtime/gdVarStructs.h"
@@ -23,6 +25,11 @@ constexpr int kIdentCommentField = 3;
 // Longest alias and key a row holds, and longest comment, in bytes.
 constexpr int kIdentNameSize = 80;
 constexpr int kIdentCommentSize = 500;
+
+// Columns of the token alias table, in the order the scanner adds them.
+constexpr int kTokenAliasField = 0;
+constexpr int kTokenKindField = 1;
+constexpr int kTokenKeyField = 2;
 
 // Refuses a name a script is about to create (a declared or auto-created
 // variable, a parameter or local, a routine) when it is longer than the
@@ -46,6 +53,22 @@ inline const std::string& ScriptDefineMark() {
   static const std::string mark = "ScriptDefine";
   return mark;
 }
+
+// Makes the scanner return comments as tokens for the life of the object
+// and skip them again afterwards, however the scan ends (the editor
+// services colour and copy comments; a run never sees them).
+class CommentsAsTokens {
+ public:
+  explicit CommentsAsTokens(TgdStringParser& parser) : parser_(parser) {
+    parser_.SetIgnoreComment(false);
+  }
+  ~CommentsAsTokens() { parser_.SetIgnoreComment(true); }
+  CommentsAsTokens(const CommentsAsTokens&) = delete;
+  CommentsAsTokens& operator=(const CommentsAsTokens&) = delete;
+
+ private:
+  TgdStringParser& parser_;  // the scanner whose skipping is switched
+};
 
 // Byte-for-byte equality, compared in place: the texts compared on the hot
 // path (symbols, names, keys) are short, where a library comparison would

@@ -16,16 +16,6 @@
 
 namespace {
 
-// Columns of the token alias table (the order the scanner adds them).
-constexpr int kTokenAliasField = 0;
-constexpr int kTokenKindField = 1;
-constexpr int kTokenKeyField = 2;
-
-// The keywords that introduce a declaration, by key.
-constexpr std::string_view kVarKey = "var";
-constexpr std::string_view kFunctionKey = "function";
-constexpr std::string_view kProcedureKey = "procedure";
-
 bool IsSymbolText(const TScriptToken& t, std::string_view sym) {
   return t.kind == tkSymbol && t.text == sym;
 }
@@ -33,20 +23,6 @@ bool IsSymbolText(const TScriptToken& t, std::string_view sym) {
 bool IsKeyword(const TScriptToken& t, std::string_view key) {
   return t.word.table == TWordTable::Ident && t.word.kind == idKeyWord && t.word.key == key;
 }
-
-// Turns the scanner's comment skipping off for the scan and back on after.
-class CommentsAsTokens {
- public:
-  explicit CommentsAsTokens(TgdStringParser& parser) : parser_(parser) {
-    parser_.SetIgnoreComment(false);
-  }
-  ~CommentsAsTokens() { parser_.SetIgnoreComment(true); }
-  CommentsAsTokens(const CommentsAsTokens&) = delete;
-  CommentsAsTokens& operator=(const CommentsAsTokens&) = delete;
-
- private:
-  TgdStringParser& parser_;  // the scanner whose skipping is switched
-};
 
 }  // namespace
 

@@ -106,21 +106,6 @@ ScanRange CaretLine(std::string_view text, int32_t caret) {
   return {text.substr(start, end - start), static_cast<int32_t>(start)};
 }
 
-// Turns the scanner's comment skipping off for the life of the object and
-// back on afterwards, however the marking ends.
-class CommentsAsTokens {
- public:
-  explicit CommentsAsTokens(TgdStringParser& parser) : parser_(parser) {
-    parser_.SetIgnoreComment(false);
-  }
-  ~CommentsAsTokens() { parser_.SetIgnoreComment(true); }
-  CommentsAsTokens(const CommentsAsTokens&) = delete;
-  CommentsAsTokens& operator=(const CommentsAsTokens&) = delete;
-
- private:
-  TgdStringParser& parser_;  // the scanner whose skipping is switched
-};
-
 }  // namespace
 
 void TgdInterpreter::MarkDifferentTokens(IgdRichEdit& editor, bool wholeText) {
