@@ -68,6 +68,7 @@ TfInterpreterDemo::TfInterpreterDemo(QWidget* parent) : QWidget(parent) {
   reSource->setPlainText(sample.join('\n'));
   ConnectHandlers();
   ConnectEditing();
+  ConnectTableCheck();
   CenterOnScreen();
 }
 

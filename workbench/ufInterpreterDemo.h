@@ -13,6 +13,7 @@
 //   ufInterpreterDemoDictionary.cpp  the grammar dictionary pane
 //   ufInterpreterDemoVariables.cpp   the variables panel
 //   ufInterpreterDemoTables.cpp      the token and identifier tables, the symbol set
+//   ufInterpreterDemoKeywords.cpp    converting the keywords, checking the alias tables
 //
 // In this file: TfInterpreterDemo.
 #pragma once
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "engine/gdInterpreter.h"
+#include "engine/gdScriptWords.h"
 #include "runtime/gdSupportFuns.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/WorkbenchPrompter.h"
@@ -148,6 +150,8 @@ class TfInterpreterDemo : public QWidget {
   void mnZoomResetClick();
   void mnToggleBreakpointClick();  // the caret's line
   void mnDictionaryClick();        // the grammar dictionary, at the word under the caret
+  void mnToEnglishClick();         // 轉換為英文關鍵字
+  void mnToChineseClick();         // 轉換為中文關鍵字
   void mnAboutClick();
   // The text of a TokenKind / IdentType value wanted by a grid.
   static std::string DispTokenKind(int32_t kind);
@@ -213,6 +217,15 @@ class TfInterpreterDemo : public QWidget {
   void ConnectEditing();
   // The highlighted lines: the caret's, the last error's, a paused run's.
   void UpdateLineHighlights();
+
+  // ---- keywords and alias tables (ufInterpreterDemoKeywords.cpp) ----
+  // Rewrites the script's vocabulary in `target`'s words as one step of
+  // the editing history; a refusal goes to "錯誤訊息", the text unchanged.
+  void ConvertKeywords(TKeywordLanguage target);
+  // Checks the alias tables; what is wrong goes to "錯誤訊息".
+  void CheckAliasTables();
+  // A grid's posted edit checks the tables again.
+  void ConnectTableCheck();
 
   // ---- shared helpers ----
   IWorkbenchPrompter& Prompter();
