@@ -14,6 +14,7 @@
 //   ufInterpreterDemoVariables.cpp   the variables panel
 //   ufInterpreterDemoTables.cpp      the token and identifier tables, the symbol set
 //   ufInterpreterDemoKeywords.cpp    converting the keywords, checking the alias tables
+//   ufInterpreterDemoWordHelp.cpp    completion, the hover tooltip, the dictionary at a word
 //
 // In this file: TfInterpreterDemo.
 #pragma once
@@ -62,6 +63,7 @@ class TQtPrompter;
 class TRichEditAdapter;
 class TTableModel;
 class TTreeViewAdapter;
+class TWordAssist;
 struct TUnconvertible;
 
 // The number of token kinds (tkEOF .. tkUnKnown) and identifier kinds
@@ -150,6 +152,7 @@ class TfInterpreterDemo : public QWidget {
   void mnZoomResetClick();
   void mnToggleBreakpointClick();  // the caret's line
   void mnDictionaryClick();        // the grammar dictionary, at the word under the caret
+  void mnCompleteClick();          // 自動完成: the completion list at the caret
   void mnToEnglishClick();         // 轉換為英文關鍵字
   void mnToChineseClick();         // 轉換為中文關鍵字
   void mnAboutClick();
@@ -227,6 +230,13 @@ class TfInterpreterDemo : public QWidget {
   // A grid's posted edit checks the tables again.
   void ConnectTableCheck();
 
+  // ---- word help (ufInterpreterDemoWordHelp.cpp) ----
+  // The completion list and the tooltips of the editor.
+  void ConnectWordHelp();
+  // What the editor's tooltip shows for the character at editor position
+  // `position`: the dictionary entry of its word; "" for none.
+  QString HoverText(int position);
+
   // ---- shared helpers ----
   IWorkbenchPrompter& Prompter();
   // Runs a handler; an error it raises goes to the standard error box and
@@ -268,6 +278,7 @@ class TfInterpreterDemo : public QWidget {
   TTableModel* dsIDentTable = nullptr;             // data source of DBGrid2 / DBNavigator2
   std::unique_ptr<TRichEditAdapter> sourceEdit_;   // reSource as the engine's editor
   std::unique_ptr<TTreeViewAdapter> treeView_;     // TreeView1 as the engine's tree
+  std::unique_ptr<TWordAssist> wordAssist_;        // completion and tooltips of reSource
 
   // ---- state ----
   bool FBeginMark = false;  // the whole text is being marked: its notices start no line marking

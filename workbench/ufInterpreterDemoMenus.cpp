@@ -64,6 +64,7 @@ const TMenuCommand kMenuCommands[] = {
     {"編輯", "mnGoToLine", "跳至行…", "Ctrl+G", &TfInterpreterDemo::mnGoToLineClick, nullptr},
     {"編輯", nullptr, nullptr, nullptr, nullptr, nullptr},
     {"編輯", "mnSelectAll", "全選", "Ctrl+A", nullptr, &QPlainTextEdit::selectAll},
+    {"編輯", "mnComplete", "自動完成", "Ctrl+Space", &TfInterpreterDemo::mnCompleteClick, nullptr},
     {"編輯", nullptr, nullptr, nullptr, nullptr, nullptr},
     {"編輯", "mnToEnglish", "轉換為英文關鍵字", "", &TfInterpreterDemo::mnToEnglishClick, nullptr},
     {"編輯", "mnToChinese", "轉換為中文關鍵字", "", &TfInterpreterDemo::mnToChineseClick, nullptr},
