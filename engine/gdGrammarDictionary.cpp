@@ -4,8 +4,9 @@
 // and the grammar lines (strings 1 and following).
 //
 // In this file, in order: the category table, small table helpers,
-// CreateGrammarDictionary, CreateContent, GenNodeGrammar, CreateParamStr
-// and the node-deletion handler GrammarDictionaryDeletion.
+// GrammarCategoryCaption, CreateGrammarDictionary, CreateContent,
+// GenNodeGrammar, CreateParamStr and the node-deletion handler
+// GrammarDictionaryDeletion.
 #include <array>
 #include <memory>
 #include <string>
@@ -18,11 +19,13 @@
 
 namespace {
 
-// One category of the tree: its caption, the filter that selects its rows
-// from the identifier table, the image of its entries and whether grammar
-// lines made from aliases carry the routine's parameter text.
+// One category of the tree: its caption, the identifier kind of its rows
+// and the filter that selects them from the identifier table, the image of
+// its entries and whether grammar lines made from aliases carry the
+// routine's parameter text.
 struct GrammarCategory {
   const char* caption;  // UTF-8 source text
+  int32_t kind;         // TIdentKind of its rows
   const char* filter;
   int imageIndex;
   bool withParams;
@@ -31,14 +34,14 @@ struct GrammarCategory {
 // The categories in tree order. Script routines and locals (kinds 6, 7 and
 // 10) have none.
 constexpr GrammarCategory kCategories[] = {
-    {"常數", "IdentType = 1 and Comment is not null", 1, false},
-    {"變數", "IdentType = 2 and Comment is not null", 1, false},
-    {"物件", "IdentType = 3 and Comment is not null", 1, false},
-    {"函數", "IdentType = 4 and Comment is not null", 2, true},
-    {"程序", "IdentType = 5 and Comment is not null", 2, true},
-    {"基本型態", "IdentType = 8 and Comment is not null", 3, false},
-    {"類別型態", "IdentType = 9 and Comment is not null", 4, false},
-    {"語法保留字", "IdentType = 0 and Comment is not null", 4, false},
+    {"常數", idConst, "IdentType = 1 and Comment is not null", 1, false},
+    {"變數", idVariable, "IdentType = 2 and Comment is not null", 1, false},
+    {"物件", idObjectVariable, "IdentType = 3 and Comment is not null", 1, false},
+    {"函數", idFunction, "IdentType = 4 and Comment is not null", 2, true},
+    {"程序", idProcedure, "IdentType = 5 and Comment is not null", 2, true},
+    {"基本型態", idBasicType, "IdentType = 8 and Comment is not null", 3, false},
+    {"類別型態", idClass, "IdentType = 9 and Comment is not null", 4, false},
+    {"語法保留字", idKeyWord, "IdentType = 0 and Comment is not null", 4, false},
 };
 constexpr int kCategoryCount = static_cast<int>(std::size(kCategories));
 
@@ -83,6 +86,12 @@ std::string QuotedLiteral(const std::string& s) {
 }
 
 }  // namespace
+
+std::string TgdInterpreter::GrammarCategoryCaption(int32_t kind) {
+  for (int i = 0; i < kCategoryCount; ++i)
+    if (kCategories[i].kind == kind) return CategoryCaptions()[i];
+  return {};
+}
 
 void TgdInterpreter::CreateGrammarDictionary(IgdTreeView& tree) {
   // Whatever happens, the tree redraws again, its nodes free their lists

@@ -111,6 +111,10 @@ class TgdInterpreter : public lv::TComponent {
   // node per category, under it one node per documented identifier, whose
   // data list holds the description and then the grammar lines.
   void CreateGrammarDictionary(IgdTreeView& tree);
+  // The caption of the dictionary's category for identifier kind `kind`
+  // (code page 950); "" for the kinds that have none (script routines and
+  // locals).
+  static std::string GrammarCategoryCaption(int32_t kind);
   // Colours the tokens of `editor` by kind: the whole text, or only the
   // line that holds the caret.
   void MarkDifferentTokens(IgdRichEdit& editor, bool wholeText);

@@ -207,7 +207,10 @@ bool TTableModel::setData(const QModelIndex& index, const QVariant& value, int r
     return true;
   }
   const int row = index.row();
-  return MoveWith(row, [&] { return table_->SetValue(row, field, std::move(*v)); });
+  if (table_->Value(row, field) == *v) return true;  // nothing changes: no edit
+  if (!MoveWith(row, [&] { return table_->SetValue(row, field, std::move(*v)); })) return false;
+  emit edited();
+  return true;
 }
 
 Qt::ItemFlags TTableModel::flags(const QModelIndex& index) const {
@@ -251,6 +254,7 @@ std::optional<int> TTableModel::Post() {
   });
   if (!ok) return std::nullopt;
   insertValues_.clear();
+  emit edited();
   return at;
 }
 
@@ -282,6 +286,7 @@ void TTableModel::DeleteRow(int row) {
     return;
   }
   ownChange_ = false;
+  emit edited();
 }
 
 void TTableModel::Refresh() {

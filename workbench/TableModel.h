@@ -76,6 +76,8 @@ class TTableModel : public QAbstractTableModel {
  signals:
   // An edit was refused; the message says why.
   void editRefused(const QString& message);
+  // An edit reached the table: a changed cell, a posted row, a deleted row.
+  void edited();
 
  private:
   int FieldOf(int column) const;  // table field of a column; -1 when the table has none

@@ -25,6 +25,7 @@
 #include "workbench/TableModel.h"
 #include "workbench/TextConv.h"
 #include "workbench/TreeViewAdapter.h"
+#include "workbench/WordAssist.h"
 #include "workbench/WorkbenchFonts.h"
 
 namespace wb {
@@ -68,6 +69,8 @@ TfInterpreterDemo::TfInterpreterDemo(QWidget* parent) : QWidget(parent) {
   reSource->setPlainText(sample.join('\n'));
   ConnectHandlers();
   ConnectEditing();
+  ConnectWordHelp();
+  ConnectTableCheck();
   CenterOnScreen();
 }
 
@@ -81,6 +84,7 @@ void TfInterpreterDemo::CenterOnScreen() {
 
 TfInterpreterDemo::~TfInterpreterDemo() {
   // The controls outlive the members: unhook them from the engine first.
+  wordAssist_.reset();
   reSource->document()->disconnect(this);
   reSource->disconnect(this);
   dsTokenTable->SetTable(nullptr);

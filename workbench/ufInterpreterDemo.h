@@ -13,6 +13,8 @@
 //   ufInterpreterDemoDictionary.cpp  the grammar dictionary pane
 //   ufInterpreterDemoVariables.cpp   the variables panel
 //   ufInterpreterDemoTables.cpp      the token and identifier tables, the symbol set
+//   ufInterpreterDemoKeywords.cpp    converting the keywords, checking the alias tables
+//   ufInterpreterDemoWordHelp.cpp    completion, the hover tooltip, the dictionary at a word
 //
 // In this file: TfInterpreterDemo.
 #pragma once
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "engine/gdInterpreter.h"
+#include "engine/gdScriptWords.h"
 #include "runtime/gdSupportFuns.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/WorkbenchPrompter.h"
@@ -60,6 +63,7 @@ class TQtPrompter;
 class TRichEditAdapter;
 class TTableModel;
 class TTreeViewAdapter;
+class TWordAssist;
 struct TUnconvertible;
 
 // The number of token kinds (tkEOF .. tkUnKnown) and identifier kinds
@@ -148,6 +152,9 @@ class TfInterpreterDemo : public QWidget {
   void mnZoomResetClick();
   void mnToggleBreakpointClick();  // the caret's line
   void mnDictionaryClick();        // the grammar dictionary, at the word under the caret
+  void mnCompleteClick();          // 自動完成: the completion list at the caret
+  void mnToEnglishClick();         // 轉換為英文關鍵字
+  void mnToChineseClick();         // 轉換為中文關鍵字
   void mnAboutClick();
   // The text of a TokenKind / IdentType value wanted by a grid.
   static std::string DispTokenKind(int32_t kind);
@@ -214,6 +221,22 @@ class TfInterpreterDemo : public QWidget {
   // The highlighted lines: the caret's, the last error's, a paused run's.
   void UpdateLineHighlights();
 
+  // ---- keywords and alias tables (ufInterpreterDemoKeywords.cpp) ----
+  // Rewrites the script's vocabulary in `target`'s words as one step of
+  // the editing history; a refusal goes to "錯誤訊息", the text unchanged.
+  void ConvertKeywords(TKeywordLanguage target);
+  // Checks the alias tables; what is wrong goes to "錯誤訊息".
+  void CheckAliasTables();
+  // A grid's posted edit checks the tables again.
+  void ConnectTableCheck();
+
+  // ---- word help (ufInterpreterDemoWordHelp.cpp) ----
+  // The completion list and the tooltips of the editor.
+  void ConnectWordHelp();
+  // What the editor's tooltip shows for the character at editor position
+  // `position`: the dictionary entry of its word; "" for none.
+  QString HoverText(int position);
+
   // ---- shared helpers ----
   IWorkbenchPrompter& Prompter();
   // Runs a handler; an error it raises goes to the standard error box and
@@ -255,6 +278,7 @@ class TfInterpreterDemo : public QWidget {
   TTableModel* dsIDentTable = nullptr;             // data source of DBGrid2 / DBNavigator2
   std::unique_ptr<TRichEditAdapter> sourceEdit_;   // reSource as the engine's editor
   std::unique_ptr<TTreeViewAdapter> treeView_;     // TreeView1 as the engine's tree
+  std::unique_ptr<TWordAssist> wordAssist_;        // completion and tooltips of reSource
 
   // ---- state ----
   bool FBeginMark = false;  // the whole text is being marked: its notices start no line marking

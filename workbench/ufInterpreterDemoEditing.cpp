@@ -1,13 +1,12 @@
 // Editing commands of the window: the find bar (尋找, 取代, 尋找下一個,
 // 尋找上一個),
 // 跳至行, zoom (remembered in the settings), the breakpoint of the caret's
-// line, the dictionary at the caret's word, 關於, and the highlighted lines
-// of the editor (the caret's, the last error's, a paused run's).
+// line, 關於, and the highlighted lines of the editor (the caret's, the
+// last error's, a paused run's).
 #include <QLineEdit>
 #include <QSettings>
 #include <QTextBlock>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "workbench/FindBar.h"
 #include "workbench/MarkMargin.h"
@@ -114,25 +113,6 @@ void TfInterpreterDemo::mnZoomResetClick() {
 
 void TfInterpreterDemo::mnToggleBreakpointClick() {
   reBlackPoint->ToggleBreakpoint(reSource->textCursor().blockNumber());
-}
-
-void TfInterpreterDemo::mnDictionaryClick() {
-  // The name at the caret: the run of letters, digits and "_" around it
-  // (Chinese characters are letters).
-  const QTextCursor caret = reSource->textCursor();
-  const QString line = caret.block().text();
-  auto inName = [&](int i) {
-    return i >= 0 && i < line.size() && (line[i].isLetterOrNumber() || line[i] == '_');
-  };
-  int from = caret.positionInBlock(), to = from;
-  while (inName(from - 1)) --from;
-  while (inName(to)) ++to;
-  const QString word = line.mid(from, to - from);
-  if (!word.isEmpty()) {
-    const auto found = TreeView1->findItems(word, Qt::MatchFixedString | Qt::MatchRecursive);
-    if (!found.isEmpty()) TreeView1->setCurrentItem(found.front());
-  }
-  TreeView1->setFocus();
 }
 
 void TfInterpreterDemo::mnAboutClick() {

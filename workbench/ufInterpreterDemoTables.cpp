@@ -1,7 +1,7 @@
 // The language tables page: saving and loading the token table and the
 // identifier table (bSaveTokenClick, bLoadTokenClick, bSaveIdentClick,
 // bLoadIdentClick) and the symbol character set (Button1Click "檢視",
-// Button2Click "變更").
+// Button2Click "變更"). A loaded table and a changed set are checked.
 #include <QFile>
 #include <QPlainTextEdit>
 #include <algorithm>
@@ -80,7 +80,9 @@ void TfInterpreterDemo::LoadTable(lv::Table& table, TDBGrid& grid) {
     table.LoadFromFile(name->toStdString());
   } catch (const lv::Exception&) {
     Prompter().ShowError(LoadFailure(*name));
+    return;
   }
+  CheckAliasTables();  // the table stays loaded: what is wrong is the user's to fix
 }
 
 void TfInterpreterDemo::bSaveTokenClick() {
@@ -115,6 +117,7 @@ void TfInterpreterDemo::Button2Click() {
   symbols.reset();
   for (char c : bytes)
     if (c != '\r' && c != '\n') symbols.set(static_cast<unsigned char>(c));
+  CheckAliasTables();
 }
 
 }  // namespace wb
