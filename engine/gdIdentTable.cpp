@@ -4,7 +4,7 @@
 //
 // In this file, in order: the 48 built-in rows,
 // InitIdentTableAndConsts, AnalysisIdent with its token form ClassifyToken
-// and the lookup they share, the new-name check, the lookup caches, IdentCell, FindRoutine and
+// and the lookup they share (locals by their learnt position first), the new-name check, the lookup caches, IdentCell, FindRoutine and
 // IsKeyword (IsSymbol is inline in the header).
 //
 // Every identifier the interpreter reads is classified, on every loop
@@ -157,6 +157,32 @@ TNameInfo& TgdInterpreter::NameInfo(int32_t id) {
   return info;
 }
 
+inline int TgdInterpreter::LocalIndex(TNameInfo& info) {
+  if (info.localOwner == FLocalsOwner && info.localStamp == FLookupStamp && FLocalsOwner) {
+    // The position learnt for this routine: still the name's item when no
+    // auto-created local moved it (those come after the fixed items).
+    if (info.localAt < 0) {
+      if (LocalVariables->GetCount() == FLocalsBase) return -1;
+    } else if (const TCommandItem* item = LocalVariables->GetItem(info.localAt);
+               item && TCommandList::SameName(item->Msg, *info.text)) {
+      return info.localAt;
+    }
+  }
+  return LocalIndexSlow(info);
+}
+
+int TgdInterpreter::LocalIndexSlow(TNameInfo& info) {
+  const int at = LocalVariables->indexOf(*info.text);
+  // Only what every call of the routine shares is remembered: a position
+  // among the fixed items, or that the name is none of them.
+  if (FLocalsOwner && at < FLocalsBase) {
+    info.localOwner = FLocalsOwner;
+    info.localStamp = FLookupStamp;
+    info.localAt = at;
+  }
+  return at;
+}
+
 int TgdInterpreter::ClassifyName(TNameInfo& entry, bool AutoCreate) {
   FIdentCell = nullptr;
   TNameInfo* info = &entry;
@@ -164,7 +190,7 @@ int TgdInterpreter::ClassifyName(TNameInfo& entry, bool AutoCreate) {
   const bool inRoutine = FCurrSection == inProc && LocalVariables != nullptr;
   if (inRoutine) {
     if (info->id == FResultAliasId) info = &NameInfo(FResultId);
-    const int at = LocalVariables->indexOf(*info->text);
+    const int at = LocalIndex(*info);
     if (at >= 0) {
       FIdentCell = &LocalItemCell(*LocalVariables->GetItem(at));
       FIdentKey = info->text;
