@@ -277,6 +277,9 @@ class TgdInterpreter : public lv::TComponent {
   // nothing; kNotPreviewed otherwise.
   static constexpr TTokenKind kNotPreviewed = static_cast<TTokenKind>(-1);
   void DoStatement(bool Execute, TTokenKind first = kNotPreviewed);
+  // DoStatement's work, inlined where a loop runs its body, so that a loop
+  // turn costs no call of the dispatcher.
+  [[gnu::always_inline]] inline void RunStatement(bool Execute, TTokenKind first = kNotPreviewed);
   // One token of a block or repeat body (gdStatements.cpp).
   void DoListItem(bool Execute, TTokenKind token, bool& separated, TMsgId missingSeparator);
   // A statement that starts with an identifier: runs a call at once, reads
