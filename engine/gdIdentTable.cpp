@@ -4,8 +4,9 @@
 //
 // In this file, in order: the 48 built-in rows,
 // InitIdentTableAndConsts, AnalysisIdent with its token form ClassifyToken
-// and the lookup they share (locals by their learnt position first), the new-name check, the lookup caches, IdentCell, FindRoutine and
-// IsKeyword (IsSymbol is inline in the header).
+// and the lookup they share (locals by their learnt position first), the
+// new-name check, the lookup caches, IdentCell, FindRoutine and IsKeyword
+// (IsSymbol is inline in the header).
 //
 // Every identifier the interpreter reads is classified, on every loop
 // iteration again. A name is looked up through the table's index
@@ -13,7 +14,8 @@
 // found is remembered by the id of the name as written (TTextIds) until the
 // table changes or the next run starts. The scanner remembers the id with
 // the token, so classifying a name met before costs an array access and,
-// inside a routine, the scan of its locals; no text is copied.
+// inside a routine, a check of the local at its learnt position; no text
+// is copied.
 #include <vector>
 
 #include "engine/gdInternals.h"
