@@ -102,21 +102,34 @@ void TgdInterpreter::RaiseNamed(TMsgId id, TWrittenName written, bool syntax) co
 
 namespace {
 
-// The caller's locals and section, put back whether the routine ends
-// normally or with an error.
+// The caller's locals (with their owner and fixed items) and section, put
+// back whether the routine ends normally or with an error.
 class TCallerState {
  public:
-  TCallerState(TCommandList*& locals, TScriptSection& section)
-      : locals_(locals), section_(section), savedLocals_(locals), savedSection_(section) {}
+  TCallerState(TCommandList*& locals, const TProcObj*& owner, int& base, TScriptSection& section)
+      : locals_(locals),
+        owner_(owner),
+        base_(base),
+        section_(section),
+        savedLocals_(locals),
+        savedOwner_(owner),
+        savedBase_(base),
+        savedSection_(section) {}
   ~TCallerState() {
     locals_ = savedLocals_;
+    owner_ = savedOwner_;
+    base_ = savedBase_;
     section_ = savedSection_;
   }
 
  private:
   TCommandList*& locals_;
+  const TProcObj*& owner_;
+  int& base_;
   TScriptSection& section_;
   TCommandList* savedLocals_;
+  const TProcObj* savedOwner_;
+  int savedBase_;
   TScriptSection savedSection_;
 };
 
@@ -128,8 +141,9 @@ lv::Variant TgdInterpreter::CallBuiltin(TProcObj& proc, int kind, TCommandList& 
   // called (a library that registered it under the other kind).
   if ((kind == idFunction && !proc.FuncAddr) || (kind == idProcedure && !proc.ProcAddr))
     RaiseNamed(TMsgId::kNoRoutine, written, false);
-  const TCallerState caller(LocalVariables, FCurrSection);
+  const TCallerState caller(LocalVariables, FLocalsOwner, FLocalsBase, FCurrSection);
   LocalVariables = &args;
+  FLocalsOwner = nullptr;
   FCurrSection = inProc;
   // Control leaves the engine: what the routine may see is brought up to
   // date first.
@@ -145,12 +159,14 @@ lv::Variant TgdInterpreter::CallScriptRoutine(TProcObj& proc, int kind, TCommand
   TgdRunContext& run = *FRun;
   const TCallFrameGuard frame(run, {&proc, StringParser.CurrPos(), &args});
   if (run.StackBelow(run.CallStackLimit)) RaiseTooDeep(TMsgId::kCallTooDeep, run.CallDepth());
-  const TCallerState caller(LocalVariables, FCurrSection);
+  const TCallerState caller(LocalVariables, FLocalsOwner, FLocalsBase, FCurrSection);
   LocalVariables = &args;
   FCurrSection = inProc;
   // A function's value is the item "result" appended after the parameters
   // and locals; auto-created locals may follow it.
   const int resultAt = kind == idDefineFunc ? AddResultItem(args) : -1;
+  FLocalsOwner = &proc;
+  FLocalsBase = args.GetCount();
   // Run the body, then come back to the call site. After an error the
   // scanner stays where the error arose inside the body.
   const int32_t returnPos = StringParser.CurrPos();

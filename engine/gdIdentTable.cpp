@@ -4,8 +4,9 @@
 //
 // In this file, in order: the 48 built-in rows,
 // InitIdentTableAndConsts, AnalysisIdent with its token form ClassifyToken
-// and the lookup they share, the new-name check, the lookup caches, IdentCell, FindRoutine and
-// IsKeyword (IsSymbol is inline in the header).
+// and the lookup they share (locals by their learnt position first), the
+// new-name check, the lookup caches, IdentCell, FindRoutine and IsKeyword
+// (IsSymbol is inline in the header).
 //
 // Every identifier the interpreter reads is classified, on every loop
 // iteration again. A name is looked up through the table's index
@@ -13,7 +14,8 @@
 // found is remembered by the id of the name as written (TTextIds) until the
 // table changes or the next run starts. The scanner remembers the id with
 // the token, so classifying a name met before costs an array access and,
-// inside a routine, the scan of its locals; no text is copied.
+// inside a routine, a check of the local at its learnt position; no text
+// is copied.
 #include <vector>
 
 #include "engine/gdInternals.h"
@@ -157,6 +159,32 @@ TNameInfo& TgdInterpreter::NameInfo(int32_t id) {
   return info;
 }
 
+inline int TgdInterpreter::LocalIndex(TNameInfo& info) {
+  if (info.localOwner == FLocalsOwner && info.localStamp == FLookupStamp && FLocalsOwner) {
+    // The position learnt for this routine: still the name's item when no
+    // auto-created local moved it (those come after the fixed items).
+    if (info.localAt < 0) {
+      if (LocalVariables->GetCount() == FLocalsBase) return -1;
+    } else if (const TCommandItem* item = LocalVariables->GetItem(info.localAt);
+               item && TCommandList::SameName(item->Msg, *info.text)) {
+      return info.localAt;
+    }
+  }
+  return LocalIndexSlow(info);
+}
+
+int TgdInterpreter::LocalIndexSlow(TNameInfo& info) {
+  const int at = LocalVariables->indexOf(*info.text);
+  // Only what every call of the routine shares is remembered: a position
+  // among the fixed items, or that the name is none of them.
+  if (FLocalsOwner && at < FLocalsBase) {
+    info.localOwner = FLocalsOwner;
+    info.localStamp = FLookupStamp;
+    info.localAt = at;
+  }
+  return at;
+}
+
 int TgdInterpreter::ClassifyName(TNameInfo& entry, bool AutoCreate) {
   FIdentCell = nullptr;
   TNameInfo* info = &entry;
@@ -164,7 +192,7 @@ int TgdInterpreter::ClassifyName(TNameInfo& entry, bool AutoCreate) {
   const bool inRoutine = FCurrSection == inProc && LocalVariables != nullptr;
   if (inRoutine) {
     if (info->id == FResultAliasId) info = &NameInfo(FResultId);
-    const int at = LocalVariables->indexOf(*info->text);
+    const int at = LocalIndex(*info);
     if (at >= 0) {
       FIdentCell = &LocalItemCell(*LocalVariables->GetItem(at));
       FIdentKey = info->text;

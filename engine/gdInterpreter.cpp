@@ -176,6 +176,7 @@ void TgdInterpreter::ClearVariables() {
 void TgdInterpreter::ResetDepth() {
   FRun->StartPass(lv::ThreadStackLow());
   FArgLevel = 0;
+  FLocalsOwner = nullptr;
   FIdentCell = nullptr;
   // The host may have changed the value lists since the last run.
   ClearLookupCaches();

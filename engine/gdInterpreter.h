@@ -281,6 +281,9 @@ class TgdInterpreter : public lv::TComponent {
   // nothing; kNotPreviewed otherwise.
   static constexpr TTokenKind kNotPreviewed = static_cast<TTokenKind>(-1);
   void DoStatement(bool Execute, TTokenKind first = kNotPreviewed);
+  // DoStatement's work, inlined where a loop runs its body, so that a loop
+  // turn costs no call of the dispatcher.
+  [[gnu::always_inline]] inline void RunStatement(bool Execute, TTokenKind first = kNotPreviewed);
   // One token of a block or repeat body (gdStatements.cpp).
   void DoListItem(bool Execute, TTokenKind token, bool& separated, TMsgId missingSeparator);
   // A statement that starts with an identifier: runs a call at once, reads
@@ -409,6 +412,18 @@ class TgdInterpreter : public lv::TComponent {
   // once the lists are warm.
   std::vector<std::unique_ptr<TCommandList>> FArgLists;
   int FArgLevel = 0;  // argument lists in use
+  // The script routine whose call LocalVariables holds, null for any other
+  // list (a built-in's arguments, a body being checked or declared), whose
+  // names are always searched; and the items its call's list starts with
+  // (parameters, declared locals, the function's result), before any
+  // auto-created local. Every call of a routine starts with the same
+  // items, so a local's position is learnt once (TNameInfo::localAt).
+  const TProcObj* FLocalsOwner = nullptr;
+  int FLocalsBase = 0;
+  // The position of the name of `info` among LocalVariables (the first
+  // item of that name), -1 when there is none.
+  int LocalIndex(TNameInfo& info);
+  [[gnu::noinline]] int LocalIndexSlow(TNameInfo& info);
   // Nesting, active calls and the host's requests (gdRunContext.h).
   std::unique_ptr<TgdRunContext> FRun;
 

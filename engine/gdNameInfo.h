@@ -8,7 +8,9 @@
 //                current while equal to the owner's lookup stamp;
 //   keywordStamp the keyword bits, likewise;
 //   literalKind  the literal value, current for tokens of that kind (the
-//                value depends on the text alone).
+//                value depends on the text alone);
+//   localStamp   the position among a script routine's locals, with the
+//                routine it belongs to.
 //
 // TNameInfoTable keeps the entries in chunks, so an entry stays where it is
 // while more ids are added and references to it (its key) remain valid;
@@ -40,6 +42,12 @@ struct TNameInfo {
   uint32_t keywordBits = 0;     // bit k: a keyword row of this alias has the engine's key k
   int32_t literalKind = 0;      // the token kind `literal` was read for; 0 (tkEOF): none
   lv::Variant literal;          // the value of the text read as a number literal
+  // Where the name stands among the locals of a call of `localOwner`:
+  // current while localStamp equals the lookup stamp. localAt -1 says it
+  // is none of the locals every call of that routine starts with.
+  const TProcObj* localOwner = nullptr;
+  uint32_t localStamp = 0;
+  int32_t localAt = -1;
 };
 
 class TNameInfoTable {

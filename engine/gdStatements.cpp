@@ -1,8 +1,10 @@
 // The statements of TgdInterpreter: the dispatcher with assignment, the
 // block, and the control statements if, while, for and repeat.
 //
-// In this file, in order: DoStatement with the statement that starts with
-// an identifier (DoIdentStatement) and assignment; DoCompoundStmt;
+// In this file, in order: the dispatcher (RunStatement, inlined into the
+// loops and the statement lists, and DoStatement, its called form) with
+// the statement that starts with an identifier (DoIdentStatement) and
+// assignment; DoCompoundStmt;
 // DoCondition; DoIfStmt; DoWhileStmt; DoForStmt with its loop variable,
 // bounds and direction; DoRepeatStmt.
 //
@@ -47,7 +49,7 @@ constexpr TgdInterpreter::TStatementKey TgdInterpreter::kStatementKeys[] = {
 
 // ---- the dispatcher ----
 
-void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
+inline void TgdInterpreter::RunStatement(bool Execute, TTokenKind first) {
   // Counted by hand, not by a guard: a guard's unwinding step would cost
   // every statement, and an error ends the pass, whose start resets the
   // count.
@@ -83,6 +85,10 @@ void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
     RaiseGeneral(TMsgId::kStmtSyntax);
   }
   --run.NestDepth;
+}
+
+void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
+  RunStatement(Execute, first);
 }
 
 TgdInterpreter::TStmtAction TgdInterpreter::DoIdentStatement(bool Execute) {
@@ -148,7 +154,7 @@ inline void TgdInterpreter::DoListItem(bool Execute, TTokenKind token, bool& sep
     separated = true;
   } else if (separated) {
     StringParser.Back();
-    DoStatement(Execute, token);
+    RunStatement(Execute, token);
     separated = false;
   } else {
     RaiseSyntax(missingSeparator);
@@ -198,14 +204,14 @@ void TgdInterpreter::DoWhileStmt(bool Execute) {
     return;
   }
   const int32_t bodyPos = StringParser.CurrPos();
-  DoStatement(true);
+  RunStatement(true);
   const int32_t endPos = StringParser.CurrPos();
   StringParser.SetCurrPos(conditionPos);
   if (NeedsAttention()) [[unlikely]]
     AttendLoop();
   while (DoCondition(true)) {
     StringParser.SetCurrPos(bodyPos);
-    DoStatement(true);
+    RunStatement(true);
     StringParser.SetCurrPos(conditionPos);
     if (NeedsAttention()) [[unlikely]]
       AttendLoop();
@@ -265,7 +271,7 @@ void TgdInterpreter::DoForStmt(bool Execute) {
     if (i > 0 && NeedsAttention()) [[unlikely]]
       AttendLoop();
     *variable = lv::Variant(static_cast<int32_t>(counter));
-    DoStatement(true);
+    RunStatement(true);
   }
 }
 

@@ -211,21 +211,25 @@ TTokenKind TgdStringParser::PreviewSlow() {
 
 // ---- the deferred history ----
 
-std::string TgdStringParser::HistoryText(const TScanMemo* m) {
-  if (!m) return std::string();
-  if (!m->text.empty()) return m->text;
-  if (!m->wide.empty()) return WideToCodePage(m->wide);
-  return std::string();
+void TgdStringParser::AssignHistoryText(std::string& to, const TScanMemo* m) {
+  if (m && !m->text.empty()) {
+    to.assign(m->text);  // in the text's own buffer: no allocation once warm
+  } else if (m && !m->wide.empty()) {
+    to = WideToCodePage(m->wide);
+  } else {
+    to.clear();
+  }
 }
 
 void TgdStringParser::WriteHistory() {
-  // Oldest first, each as the eager NextToken would have shifted it in.
+  // As the eager NextToken would have shifted them in: the texts that stay
+  // move down by the number pending, the newest pending ones fill the rest
+  // (oldest first), each written into the buffer it lands in.
   const uint64_t pending = std::min(FHistoryCount, kHistoryDepth);
-  for (uint64_t i = pending; i-- > 0;) {
-    PPCurrTokenStr = std::move(PCurrTokenStr);
-    PCurrTokenStr = std::move(CurrTokenStr);
-    CurrTokenStr = HistoryText(FHistory[(FHistoryCount - i) & kHistoryMask]);
-  }
+  std::string* const slots[kHistoryDepth] = {&PPCurrTokenStr, &PCurrTokenStr, &CurrTokenStr};
+  for (uint64_t k = 0; k + pending < kHistoryDepth; ++k) slots[k]->swap(*slots[k + pending]);
+  for (uint64_t j = 0; j < pending; ++j)
+    AssignHistoryText(*slots[kHistoryDepth - 1 - j], FHistory[(FHistoryCount - j) & kHistoryMask]);
   FHistoryCount = 0;
   for (const TScanMemo*& entry : FHistory) entry = nullptr;
 }

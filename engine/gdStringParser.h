@@ -248,9 +248,9 @@ class TgdStringParser : public lv::StringList {
   // True when a pending history entry refers to `m` (which is about to be
   // overwritten).
   bool HistoryRefers(const TScanMemo& m) const;
-  // CurrTokenStr's text for a scan: its TokenStr, or its wide text in code
-  // page 950; empty for a failed scan.
-  static std::string HistoryText(const TScanMemo* m);
+  // Writes into `to` CurrTokenStr's text for a scan: its TokenStr, or its
+  // wide text in code page 950; empty for a failed scan.
+  static void AssignHistoryText(std::string& to, const TScanMemo* m);
 
   int32_t FRow = 0;              // row counter: 1 after InitParser, +1 per LF skipped
   int32_t FCol = 0;              // column counter: 1 after InitParser and after every LF

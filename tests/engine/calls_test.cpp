@@ -196,6 +196,30 @@ TEST_F(CallsTest, AutoCreatedNamesInsideARoutineAreLocals) {
   EXPECT_EQ(interp.IdentTable.FindFirst("X"), -1);
 }
 
+// A local is found where its routine's calls keep it: a name's place in one
+// routine says nothing of another's, of a global, or of the names a call
+// creates in an order of its own.
+TEST_F(CallsTest, EachRoutineFindsItsOwnLocals) {
+  interp.SetAutoCreateVariabe(true);
+  ExpectAll({
+      {"function f(a, b: Integer): Integer; begin result := b end; "
+       "function g(b: Integer): Integer; begin result := b * 10 + f(1, 2) end; "
+       "begin result := g(3) * 100 + f(4, 5) end",
+       "= Integer:3205"},
+      {"var a: Integer = 7; function g: Integer; begin result := a end; "
+       "function f(a: Integer): Integer; begin result := a + g end; "
+       "begin result := f(1) * 100 + g end",
+       "= Integer:807"},
+      {"function f(k: Integer): Integer; begin if k = 1 then begin X := 1; Y := 2 end "
+       "else begin Y := 20; X := 10 end; result := X * 100 + Y end; "
+       "begin result := f(1) * 10000 + f(2) + f(1) end",
+       "= Integer:1021122"},
+      {"function f(k: Integer): Integer; begin if k > 0 then Y := 1 else Z := 2; "
+       "if k > 0 then Z := 3; result := Z end; begin result := f(1) * 10 + f(0) + f(1) end",
+       "= Integer:35"},
+  });
+}
+
 TEST_F(CallsTest, VarParameters) {
   ExpectAll({
       {"var g: Integer = 1; procedure inc(var v: Integer); begin v := v + 10 end; "
