@@ -4,6 +4,7 @@
 #include "workbench/ufInterpreterDemo.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include "workbench/QtDialogs.h"
 #include "workbench/QtPrompter.h"
 #include "workbench/RichEditAdapter.h"
+#include "workbench/RunDialogs.h"
 #include "workbench/SampleScript.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/TableModel.h"
@@ -68,6 +70,7 @@ TfInterpreterDemo::TfInterpreterDemo(QWidget* parent) : QWidget(parent) {
   reSource->setPlainText(sample.join('\n'));
   ConnectHandlers();
   ConnectEditing();
+  ConnectRunControl();
   CenterOnScreen();
 }
 
@@ -80,6 +83,8 @@ void TfInterpreterDemo::CenterOnScreen() {
 }
 
 TfInterpreterDemo::~TfInterpreterDemo() {
+  // A run still going ends first: its thread uses the members.
+  AbandonRun();
   // The controls outlive the members: unhook them from the engine first.
   reSource->document()->disconnect(this);
   reSource->disconnect(this);
@@ -94,7 +99,7 @@ void TfInterpreterDemo::SetPrompter(IWorkbenchPrompter* prompter) {
 }
 
 void TfInterpreterDemo::SetDialogs(IgdDialogs* dialogs) {
-  gdStdFuns1->SetDialogs(dialogs ? dialogs : qtDialogs_.get());
+  runDialogs_->SetTarget(dialogs ? dialogs : qtDialogs_.get());
 }
 
 IWorkbenchPrompter& TfInterpreterDemo::Prompter() {

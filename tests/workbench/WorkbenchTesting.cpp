@@ -3,12 +3,14 @@
 #include "workbench/WorkbenchTesting.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QThread>
 
 #include "workbench/TextConv.h"
 
@@ -126,6 +128,18 @@ void WorkbenchTest::TearDown() {
 
 void WorkbenchTest::Click(const char* name) {
   if (QPushButton* b = Find<QPushButton>(name)) b->click();
+  EXPECT_TRUE(WaitForRun()) << name;
+}
+
+bool WorkbenchTest::WaitUntil(const std::function<bool()>& done, int seconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > seconds * 1000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+  return true;
 }
 
 void WorkbenchTest::SetScript(const QString& text) {
