@@ -71,11 +71,13 @@ std::optional<QString> TScriptedPrompter::FileName(wb::TFileDialog dialog, const
 }
 
 void TScriptedDialogs::ShowMessage(const std::string& text) {
+  onWindowThread = onWindowThread && QThread::currentThread() == qApp->thread();
   shown << wb::FromCp950(text);
 }
 
 int32_t TScriptedDialogs::MessageBox(const std::string& text, const std::string& caption,
                                      int32_t flags) {
+  onWindowThread = onWindowThread && QThread::currentThread() == qApp->thread();
   boxes.push_back({wb::FromCp950(text), wb::FromCp950(caption), flags});
   if (answers.empty()) return 1;
   const int32_t answer = answers.front();
@@ -85,6 +87,7 @@ int32_t TScriptedDialogs::MessageBox(const std::string& text, const std::string&
 
 std::string TScriptedDialogs::InputBox(const std::string& caption, const std::string& prompt,
                                        const std::string& defaultText) {
+  onWindowThread = onWindowThread && QThread::currentThread() == qApp->thread();
   inputs.push_back({wb::FromCp950(caption), wb::FromCp950(prompt), wb::FromCp950(defaultText)});
   std::optional<QString> answer;
   if (!entered.empty()) {

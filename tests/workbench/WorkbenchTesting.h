@@ -89,6 +89,7 @@ class TScriptedDialogs : public IgdDialogs {
   std::deque<int32_t> answers;                 // MessageBox answers (idOk when empty)
   std::vector<TInput> inputs;                  // InputBox calls
   std::deque<std::optional<QString>> entered;  // InputBox answers (none: Cancel)
+  bool onWindowThread = true;                  // every call came on the window's thread
 };
 
 // A left-button press and release at `at` (in `widget`'s coordinates).
