@@ -3,13 +3,16 @@
 // pausing it and going on, a dialog answered while the run waits, a
 // breakpoint in a recursive function with its locals and calls, the step
 // commands' lines, writing a global into a paused run, and which controls
-// can be used during a run. Also the value shown for a hovered name.
+// can be used during a run, and the value shown for a hovered name.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "workbench/MarkMargin.h"
 #include "workbench/PausedValueTip.h"
@@ -204,6 +207,14 @@ TEST_F(DebuggerTest, ABreakpointInARecursiveFunctionShowsItsLocalsAndCalls) {
   for (int i = 0; i < list->count(); ++i) calls << list->item(i)->text();
   EXPECT_EQ(calls, QStringList({U("fact (第 5 行)"), U("fact (第 6 行)"), U("fact (第 6 行)"),
                                 U("主程式 (第 9 行)")}));
+  // Hovering a name shows its value in the paused call.
+  QTextCursor at(Editor()->document()->findBlockByNumber(3));
+  at.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 7);  // "  t := N"
+  const QPoint spot = Editor()->cursorRect(at).center() + QPoint(2, 0);
+  QHelpEvent hover(QEvent::ToolTip, spot, Editor()->viewport()->mapToGlobal(spot));
+  QApplication::sendEvent(Editor()->viewport(), &hover);
+  EXPECT_EQ(QToolTip::text(), "N = 1");
+  QToolTip::hideText();
   list->setCurrentRow(3);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                     list->visualItemRect(list->item(3)).center());
