@@ -33,20 +33,24 @@ std::optional<QString> PausedValueTip(const TgdRunSnapshot& snapshot, const QStr
   return std::nullopt;
 }
 
-TPausedValueHover::TPausedValueHover(TSourceEditor& editor,
+TPausedValueHover::TPausedValueHover(TSourceEditor& editor, std::function<bool()> running,
                                      std::function<const TgdRunSnapshot*()> paused)
-    : QObject(&editor), editor_(editor), paused_(std::move(paused)) {}
+    : QObject(&editor), editor_(editor), running_(std::move(running)), paused_(std::move(paused)) {}
 
 bool TPausedValueHover::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QObject::eventFilter(watched, event);
+  if (!running_()) return false;
   const TgdRunSnapshot* snapshot = paused_();
-  if (!snapshot) return false;
   const auto* help = static_cast<QHelpEvent*>(event);
   QTextCursor c = editor_.cursorForPosition(help->pos());
   c.select(QTextCursor::WordUnderCursor);
-  const std::optional<QString> tip = PausedValueTip(*snapshot, c.selectedText());
-  if (!tip) return false;
-  QToolTip::showText(help->globalPos(), *tip, editor_.viewport());
+  const std::optional<QString> tip =
+      snapshot ? PausedValueTip(*snapshot, c.selectedText()) : std::nullopt;
+  if (tip) {
+    QToolTip::showText(help->globalPos(), *tip, editor_.viewport());
+  } else {
+    QToolTip::hideText();
+  }
   return true;
 }
 

@@ -23,16 +23,21 @@ class TSourceEditor;
 std::optional<QString> PausedValueTip(const TgdRunSnapshot& snapshot, const QString& word);
 
 // Shows PausedValueTip for the word under the mouse while `paused` gives a
-// snapshot; otherwise the tooltip event goes on to whoever else wants it.
+// snapshot. While `running` holds, no other tooltip of the editor is shown
+// (they read the interpreter, which the run thread owns); otherwise the
+// tooltip event goes on to whoever else wants it. Installed last, so that
+// it sees the event first.
 class TPausedValueHover : public QObject {
  public:
-  TPausedValueHover(TSourceEditor& editor, std::function<const TgdRunSnapshot*()> paused);
+  TPausedValueHover(TSourceEditor& editor, std::function<bool()> running,
+                    std::function<const TgdRunSnapshot*()> paused);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TSourceEditor& editor_;                          // the editor whose words are hovered
+  std::function<bool()> running_;                  // a run or check is going
   std::function<const TgdRunSnapshot*()> paused_;  // the paused run's state; null while none
 };
 

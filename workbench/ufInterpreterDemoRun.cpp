@@ -78,6 +78,11 @@ const TRunControl kRunControls[] = {
     {"BitBtn5", kIdle},
     {"PageControl3", kIdle},  // the tables: their edits, loads and the symbol set
     {"N1", kIdle},            // the token listing uses the interpreter's scanner
+    // The word help and the keyword conversion read the interpreter too.
+    {"mnDictionary", kIdle},
+    {"mnComplete", kIdle},
+    {"mnToEnglish", kIdle},
+    {"mnToChinese", kIdle},
 };
 
 // Fills a two-column name/value table, names read-only.
@@ -122,7 +127,7 @@ void TfInterpreterDemo::ConnectRunControl() {
   connect(lbCallStack, &QListWidget::itemClicked, this,
           [this] { Guarded([this] { lbCallStackClick(); }); });
   reSource->viewport()->installEventFilter(new TPausedValueHover(
-      *reSource,
+      *reSource, [this] { return IsRunning(); },
       [this]() -> const TgdRunSnapshot* { return paused_ ? &pausedSnapshot_ : nullptr; }));
   UpdateRunControls();
 }
