@@ -95,6 +95,11 @@ void TWordAssist::Close() {
   list_->hide();
 }
 
+void TWordAssist::SetAvailable(bool available) {
+  available_ = available;
+  if (!available_) Close();
+}
+
 int TWordAssist::TypedWordLength() const {
   const QTextCursor c = editor_.textCursor();
   if (c.hasSelection()) return 0;
@@ -107,7 +112,7 @@ int TWordAssist::TypedWordLength() const {
 }
 
 void TWordAssist::TextChanged(int from, int removed, int added) {
-  if (inserting_ || source_.Applying() || list_->isVisible()) return;
+  if (!available_ || inserting_ || source_.Applying() || list_->isVisible()) return;
   const QTextCursor c = editor_.textCursor();
   const bool typing = removed == 0 && added > 0 && added <= kMaxTypedChars &&
                       c.position() == from + added && c.block().position() <= from;
@@ -120,7 +125,7 @@ void TWordAssist::TextChanged(int from, int removed, int added) {
 
 void TWordAssist::Update() {
   const QTextCursor caret = editor_.textCursor();
-  if (caret.hasSelection()) {
+  if (!available_ || caret.hasSelection()) {
     Close();
     return;
   }

@@ -52,6 +52,9 @@ class TWordAssist : public QObject {
   void Complete();
   // Closes the list.
   void Close();
+  // Whether the engine may be asked now: not while a run owns the
+  // interpreter (the list closes, and typing opens none).
+  void SetAvailable(bool available);
   TCompletionList& List() { return *list_; }
   // The editor position of the character drawn at `at` (viewport
   // coordinates); -1 when there is none there.
@@ -80,6 +83,7 @@ class TWordAssist : public QObject {
   TCompletion completion_;           // what the list shows: the engine's last answer
   bool asked_ = false;               // the list was asked for (shown also without a word)
   bool inserting_ = false;           // a chosen word is being put in: no typing
+  bool available_ = true;            // the interpreter may be asked (no run going)
 };
 
 }  // namespace wb

@@ -4,6 +4,7 @@
 #include "workbench/ufInterpreterDemo.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include "workbench/QtDialogs.h"
 #include "workbench/QtPrompter.h"
 #include "workbench/RichEditAdapter.h"
+#include "workbench/RunDialogs.h"
 #include "workbench/SampleScript.h"
 #include "workbench/SourceEditor.h"
 #include "workbench/TableModel.h"
@@ -71,6 +73,7 @@ TfInterpreterDemo::TfInterpreterDemo(QWidget* parent) : QWidget(parent) {
   ConnectEditing();
   ConnectWordHelp();
   ConnectTableCheck();
+  ConnectRunControl();
   CenterOnScreen();
 }
 
@@ -83,6 +86,8 @@ void TfInterpreterDemo::CenterOnScreen() {
 }
 
 TfInterpreterDemo::~TfInterpreterDemo() {
+  // A run still going ends first: its thread uses the members.
+  AbandonRun();
   // The controls outlive the members: unhook them from the engine first.
   wordAssist_.reset();
   reSource->document()->disconnect(this);
@@ -98,7 +103,7 @@ void TfInterpreterDemo::SetPrompter(IWorkbenchPrompter* prompter) {
 }
 
 void TfInterpreterDemo::SetDialogs(IgdDialogs* dialogs) {
-  gdStdFuns1->SetDialogs(dialogs ? dialogs : qtDialogs_.get());
+  runDialogs_->SetTarget(dialogs ? dialogs : qtDialogs_.get());
 }
 
 IWorkbenchPrompter& TfInterpreterDemo::Prompter() {

@@ -9,6 +9,7 @@
 //   ufInterpreterDemoDocument.cpp    the script's file: open, save, ask, recent, recovery
 //   ufInterpreterDemoEditing.cpp     find and replace, go to line, zoom, line highlights
 //   ufInterpreterDemoScript.cpp      check, run, token listing, clear
+//   ufInterpreterDemoRun.cpp         the run thread: stop, pause, the debugger
 //   ufInterpreterDemoMarking.cpp     token marking of the editor, the gutter's breakpoints
 //   ufInterpreterDemoDictionary.cpp  the grammar dictionary pane
 //   ufInterpreterDemoVariables.cpp   the variables panel
@@ -46,7 +47,9 @@ class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QTableWidget;
+class QElapsedTimer;
 class QTimer;
+class QToolButton;
 class QTreeWidget;
 class QVBoxLayout;
 class IgdDialogs;
@@ -58,6 +61,11 @@ class TDBNavigator;
 class TFindBar;
 class TLineNumbers;
 class TMarkMargin;
+class TPausedValueHover;
+class TRunDialogs;
+class TRunPauser;
+class TRunThread;
+class TWindowCall;
 class TQtDialogs;
 class TQtPrompter;
 class TRichEditAdapter;
@@ -156,6 +164,19 @@ class TfInterpreterDemo : public QWidget {
   void mnToEnglishClick();         // 轉換為英文關鍵字
   void mnToChineseClick();         // 轉換為中文關鍵字
   void mnAboutClick();
+  // ---- the run thread and the debugger (ufInterpreterDemoRun.cpp) ----
+  void mnStopClick();         // 停止: a run or check
+  void mnPauseClick();        // 暫停 at the next statement
+  void mnContinueClick();     // 繼續
+  void mnStepIntoClick();     // 逐步執行
+  void mnStepOverClick();     // 跳過
+  void mnStepOutClick();      // 跳出
+  void mnRunToCursorClick();  // 執行到游標處
+  void lbCallStackClick();    // shows the line of the call clicked
+  // A run or check is going on the run thread.
+  bool IsRunning() const { return running_.has_value(); }
+  // The run stands paused (its line, variables and calls are shown).
+  bool IsPaused() const { return paused_.has_value(); }
   // The text of a TokenKind / IdentType value wanted by a grid.
   static std::string DispTokenKind(int32_t kind);
   static std::string DispIdentKind(int32_t kind);
@@ -177,6 +198,9 @@ class TfInterpreterDemo : public QWidget {
   QWidget* BuildIdentTablePage();
   QPushButton* AddButton(QWidget* parent, const char* name, const char* caption,
                          void (TfInterpreterDemo::*handler)());
+  // A button as narrow as its caption (the run and debugger commands).
+  QToolButton* AddToolButton(QWidget* parent, const char* name, const char* caption,
+                             void (TfInterpreterDemo::*handler)());
   void ConnectHandlers();
   // The initial pane heights, once the window is laid out.
   void ApplyInitialSizes();
@@ -237,6 +261,32 @@ class TfInterpreterDemo : public QWidget {
   // `position`: the dictionary entry of its word; "" for none.
   QString HoverText(int position);
 
+  // ---- runs and checks (ufInterpreterDemoScript.cpp, ufInterpreterDemoRun.cpp) ----
+  enum class TRunKind { Check, Run };
+  // Runs the editor's script on the run thread, starting in `mode`, paused
+  // on reaching row `runToRow` (-1: none).
+  void RunScript(TgdStepMode mode, int runToRow);
+  // What a finished run or check shows.
+  void RunFinished(bool ok);
+  void CheckFinished(bool ok);
+  void ConnectRunControl();
+  // Starts `task` (the engine's Run or SyntaxCheck) on the run thread.
+  void StartOnRunThread(TRunKind kind, std::function<bool()> task);
+  void RunThreadDone(bool ok);
+  // Stops a run and waits for its thread (the window is closing).
+  void AbandonRun();
+  // The paused run's state arrived (pause number `id`).
+  void ShowPause(int id, const TgdPauseEvent& event, const TgdRunSnapshot& snapshot);
+  // Leaves the pause: the run goes on in `mode`.
+  void Resume(TgdStepMode mode);
+  // Writes the globals changed in "全域變數" into the paused run.
+  void WritePausedGlobals();
+  // What can be used now: idle, running or paused.
+  void UpdateRunControls();
+  void UpdateRunStatus();
+  // The caret's row, 0-based.
+  int CaretRow() const;
+
   // ---- shared helpers ----
   IWorkbenchPrompter& Prompter();
   // Runs a handler; an error it raises goes to the standard error box and
@@ -290,6 +340,18 @@ class TfInterpreterDemo : public QWidget {
   int errorLine_ = -1;      // line of the last error, highlighted until the next edit; -1: none
   QTimer* recoveryTimer_ = nullptr;  // writes the recovery copy now and then
 
+  // ---- the run thread ----
+  TWindowCall* windowCall_ = nullptr;        // the run thread's hand-over to the window's thread
+  TRunPauser* pauser_ = nullptr;             // the host a paused run waits in
+  TRunThread* runThread_ = nullptr;          // runs and checks execute there
+  std::unique_ptr<TRunDialogs> runDialogs_;  // the library's dialogs, shown by the window's thread
+  std::optional<TRunKind> running_;          // what the run thread does; none while idle
+  bool markPending_ = false;                 // the text changed during a run: marked when it ends
+  std::unique_ptr<QElapsedTimer> runClock_;  // time since the run started
+  QTimer* runTimer_ = nullptr;               // refreshes the elapsed time shown
+  std::optional<TgdPauseEvent> paused_;      // the statement a paused run stands before
+  TgdRunSnapshot pausedSnapshot_;            // its state; empty while not paused
+
   // ---- controls (owned by their Qt parents), left pane ----
   QWidget* Panel1 = nullptr;
   QWidget* Panel7 = nullptr;
@@ -310,6 +372,9 @@ class TfInterpreterDemo : public QWidget {
   QTableWidget* vleVariables = nullptr;
   QWidget* TabSheet6 = nullptr;
   QWidget* Panel3 = nullptr;
+  QLabel* lbRoutine = nullptr;         // the paused routine's name, on Panel3
+  QTableWidget* vleLocals = nullptr;   // its parameters and locals
+  QListWidget* lbCallStack = nullptr;  // 呼叫堆疊: the active calls, innermost first
   QWidget* TabSheet7 = nullptr;
   // ---- right pane ----
   QTabWidget* PageControl1 = nullptr;
@@ -317,6 +382,9 @@ class TfInterpreterDemo : public QWidget {
   QWidget* Panel2 = nullptr;
   QPushButton* BitBtn3 = nullptr;
   QPushButton* Button5 = nullptr;
+  QToolButton* bStop = nullptr;  // 停止, beside 執行程式
+  QWidget* Panel10 = nullptr;    // the debugger's buttons: 暫停, 繼續 .. 執行到游標處
+  QToolButton* bPause = nullptr;
   QPushButton* BitBtn1 = nullptr;
   QPushButton* BitBtn10 = nullptr;
   QCheckBox* CheckBox1 = nullptr;
@@ -363,6 +431,7 @@ class TfInterpreterDemo : public QWidget {
   QLabel* lbPosition = nullptr;  // "第 N 行，第 M 欄"
   QLabel* lbEncoding = nullptr;
   QLabel* lbModified = nullptr;
+  QLabel* lbRunState = nullptr;  // "執行中… N 秒", the paused line
   QAction* N1 = nullptr;
   QAction* N2 = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -42,6 +43,7 @@ constexpr int kTreeHeight = 176;
 constexpr int kGrammarHeight = 61;       // Panel9
 constexpr int kSideLabelWidth = 20;      // StaticText2, StaticText3
 constexpr int kToolbarHeight = 41;       // Panel2
+constexpr int kToolbarSpacing = 1;       // between Panel2's controls
 constexpr int kEditorGroupHeight = 472;  // GroupBox2
 constexpr int kMarginWidth = 21;         // reBlackPoint
 constexpr int kSymbolGroupHeight = 80;   // GroupBox1
@@ -143,6 +145,17 @@ QPushButton* TfInterpreterDemo::AddButton(QWidget* parent, const char* name, con
   auto* button = Named(new QPushButton(U(caption), parent), name);
   parent->layout()->addWidget(button);
   connect(button, &QPushButton::clicked, this,
+          [this, handler] { Guarded([&] { (this->*handler)(); }); });
+  return button;
+}
+
+QToolButton* TfInterpreterDemo::AddToolButton(QWidget* parent, const char* name,
+                                              const char* caption,
+                                              void (TfInterpreterDemo::*handler)()) {
+  auto* button = Named(new QToolButton(parent), name);
+  button->setText(U(caption));
+  parent->layout()->addWidget(button);
+  connect(button, &QToolButton::clicked, this,
           [this, handler] { Guarded([&] { (this->*handler)(); }); });
   return button;
 }
@@ -263,8 +276,19 @@ QWidget* TfInterpreterDemo::BuildVariablesPane() {
   TabSheet6 = Tab(PageControl2, "TabSheet6", "區域變數");
   Panel3 = Toolbar("Panel3", kToolbarHeight);
   auto* localCol = Column(TabSheet6);
+  lbRoutine = Named(new QLabel, "lbRoutine");
+  Panel3->layout()->addWidget(lbRoutine);
   localCol->addWidget(Panel3);
-  localCol->addStretch();
+  vleLocals = Named(new QTableWidget(0, 2), "vleLocals");
+  vleLocals->setHorizontalHeaderLabels({U("變數名稱"), U("變數內容")});
+  vleLocals->verticalHeader()->hide();
+  vleLocals->setColumnWidth(0, kVariableNameWidth);
+  vleLocals->horizontalHeader()->setStretchLastSection(true);
+  vleLocals->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  localCol->addWidget(vleLocals, 2);
+  localCol->addWidget(Named(new QLabel(U("呼叫堆疊")), "StaticText4"));
+  lbCallStack = Named(new QListWidget, "lbCallStack");
+  localCol->addWidget(lbCallStack, 1);
   TabSheet7 = Tab(PageControl2, "TabSheet7", "物件變數");
   return PageControl2;
 }
@@ -276,9 +300,11 @@ QWidget* TfInterpreterDemo::BuildScriptPage() {
   Panel2 = Toolbar("Panel2", kToolbarHeight);
   BitBtn3 = AddButton(Panel2, "BitBtn3", "檢查語法", &TfInterpreterDemo::BitBtn3Click);
   Button5 = AddButton(Panel2, "Button5", "執行程式", &TfInterpreterDemo::Button5Click);
+  bStop = AddToolButton(Panel2, "bStop", "停止", &TfInterpreterDemo::mnStopClick);
   BitBtn1 = AddButton(Panel2, "BitBtn1", "儲存", &TfInterpreterDemo::BitBtn1Click);
   BitBtn10 = AddButton(Panel2, "BitBtn10", "載入", &TfInterpreterDemo::BitBtn10Click);
   auto* bar = static_cast<QHBoxLayout*>(Panel2->layout());
+  bar->setSpacing(kToolbarSpacing);  // room for 停止 within the pane's width
   bar->addStretch();
   CheckBox1 = Named(new QCheckBox(U("完整布林式比對")), "CheckBox1");
   CheckBox2 = Named(new QCheckBox(U("自動建立變數")), "CheckBox2");
@@ -296,6 +322,15 @@ QWidget* TfInterpreterDemo::BuildScriptPage() {
   groupCol->setContentsMargins(4, 0, 4, 4);
   groupCol->setSpacing(2);
   auto* markRow = new QHBoxLayout;
+  Panel10 = Toolbar("Panel10");
+  Panel10->layout()->setContentsMargins(0, 0, 0, 0);
+  bPause = AddToolButton(Panel10, "bPause", "暫停", &TfInterpreterDemo::mnPauseClick);
+  AddToolButton(Panel10, "bContinue", "繼續", &TfInterpreterDemo::mnContinueClick);
+  AddToolButton(Panel10, "bStepInto", "逐步執行", &TfInterpreterDemo::mnStepIntoClick);
+  AddToolButton(Panel10, "bStepOver", "跳過", &TfInterpreterDemo::mnStepOverClick);
+  AddToolButton(Panel10, "bStepOut", "跳出", &TfInterpreterDemo::mnStepOutClick);
+  AddToolButton(Panel10, "bRunToCursor", "執行到游標處", &TfInterpreterDemo::mnRunToCursorClick);
+  markRow->addWidget(Panel10);
   markRow->addStretch();
   cbMarkTokens = Named(new QCheckBox(U("標示語言元素")), "cbMarkTokens");
   cbMarkTokens->setChecked(true);

@@ -24,6 +24,12 @@ constexpr int kMaxLinesMarkedOneByOne = 200;
 }  // namespace
 
 void TfInterpreterDemo::MarkTokens(bool wholeText) {
+  // The run thread owns the interpreter's scanner: the marking waits for
+  // the run's end.
+  if (IsRunning()) {
+    markPending_ = true;
+    return;
+  }
   try {
     gdInterpreter1->MarkDifferentTokens(*sourceEdit_, wholeText);
   } catch (...) {

@@ -70,6 +70,15 @@ const TMenuCommand kMenuCommands[] = {
     {"編輯", "mnToChinese", "轉換為中文關鍵字", "", &TfInterpreterDemo::mnToChineseClick, nullptr},
     {"執行", "mnCheck", "檢查語法", "Ctrl+F9", &TfInterpreterDemo::BitBtn3Click, nullptr},
     {"執行", "mnRun", "執行程式", "F9", &TfInterpreterDemo::Button5Click, nullptr},
+    {"執行", "mnStop", "停止", "Esc; Ctrl+F2", &TfInterpreterDemo::mnStopClick, nullptr},
+    {"執行", "mnPause", "暫停", "Pause", &TfInterpreterDemo::mnPauseClick, nullptr},
+    {"執行", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"執行", "mnContinue", "繼續", "F9", &TfInterpreterDemo::mnContinueClick, nullptr},
+    {"執行", "mnStepInto", "逐步執行", "F7", &TfInterpreterDemo::mnStepIntoClick, nullptr},
+    {"執行", "mnStepOver", "跳過", "F8", &TfInterpreterDemo::mnStepOverClick, nullptr},
+    {"執行", "mnStepOut", "跳出", "Shift+F8", &TfInterpreterDemo::mnStepOutClick, nullptr},
+    {"執行", "mnRunToCursor", "執行到游標處", "F4", &TfInterpreterDemo::mnRunToCursorClick,
+     nullptr},
     {"執行", nullptr, nullptr, nullptr, nullptr, nullptr},
     {"執行", "mnToggleBreakpoint", "設定/取消中斷點", "F5",
      &TfInterpreterDemo::mnToggleBreakpointClick, nullptr},
@@ -99,10 +108,10 @@ struct TButtonCommand {
   const char* action;  // object name of its menu command
 };
 const TButtonCommand kButtonCommands[] = {
-    {"BitBtn3", "mnCheck"},
-    {"Button5", "mnRun"},
-    {"BitBtn1", "mnSave"},
-    {"BitBtn10", "mnOpen"},
+    {"BitBtn3", "mnCheck"},      {"Button5", "mnRun"},        {"bStop", "mnStop"},
+    {"bPause", "mnPause"},       {"bContinue", "mnContinue"}, {"bStepInto", "mnStepInto"},
+    {"bStepOver", "mnStepOver"}, {"bStepOut", "mnStepOut"},   {"bRunToCursor", "mnRunToCursor"},
+    {"BitBtn1", "mnSave"},       {"BitBtn10", "mnOpen"},
 };
 
 // Blank pixels on each side of a status bar field.
@@ -159,7 +168,7 @@ void TfInterpreterDemo::BuildMenus(QVBoxLayout* outer) {
     QString tip = QString(action->text()).remove(U("…"));
     if (!action->shortcut().isEmpty())
       tip += " (" + action->shortcut().toString(QKeySequence::NativeText) + ")";
-    findChild<QPushButton*>(b.button)->setToolTip(tip);
+    findChild<QAbstractButton*>(b.button)->setToolTip(tip);
   }
   for (const TButtonTip& t : kButtonTips) findChild<QPushButton*>(t.button)->setToolTip(U(t.tip));
 }
@@ -187,6 +196,10 @@ void TfInterpreterDemo::BuildStatusBar(QVBoxLayout* outer) {
     StatusBar1->addPermanentWidget(l);
     return l;
   };
+  lbRunState = new QLabel(this);  // left of the permanent fields
+  lbRunState->setObjectName("lbRunState");
+  lbRunState->setContentsMargins(kStatusPadding, 0, kStatusPadding, 0);
+  StatusBar1->addWidget(lbRunState);
   lbModified = label("lbModified");
   lbEncoding = label("lbEncoding");
   lbPosition = label("lbPosition");

@@ -1,7 +1,8 @@
-// The script commands of the main window: check (BitBtn3Click), run
-// (Button5Click), the token listing (N1Click) and emptying the editor
-// (N2Click). Saving and loading the script are the document's
-// (ufInterpreterDemoDocument.cpp).
+// The script commands of the main window: check (BitBtn3Click) and run
+// (Button5Click, RunScript) with what they show when they end, the token
+// listing (N1Click) and emptying the editor (N2Click). The run thread they
+// use is ufInterpreterDemoRun.cpp's; saving and loading the script are the
+// document's (ufInterpreterDemoDocument.cpp).
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -25,12 +26,17 @@ constexpr int kTokenKindColumn = 10;
 }  // namespace
 
 void TfInterpreterDemo::BitBtn3Click() {
+  if (IsRunning()) return;
   mMessage->clear();
   ApplyOptions();
   std::optional<std::string> text = EditorTextForEngine();
   if (!text) return;
   gdInterpreter1->SetSource(*text);
-  if (gdInterpreter1->SyntaxCheck()) {
+  StartOnRunThread(TRunKind::Check, [this] { return gdInterpreter1->SyntaxCheck(); });
+}
+
+void TfInterpreterDemo::CheckFinished(bool ok) {
+  if (ok) {
     Prompter().ShowMessage(U("語法檢查成功"));
   } else {
     Prompter().ShowMessage(U("!!語法檢查失敗!!"), FailureReason());
@@ -39,13 +45,24 @@ void TfInterpreterDemo::BitBtn3Click() {
 }
 
 void TfInterpreterDemo::Button5Click() {
+  RunScript(TgdStepMode::Continue, -1);
+}
+
+void TfInterpreterDemo::RunScript(TgdStepMode mode, int runToRow) {
+  if (IsRunning()) return;
   mResult->clear();
   mMessage->clear();
   ApplyOptions();
   std::optional<std::string> text = EditorTextForEngine();
   if (!text) return;
   gdInterpreter1->SetSource(*text);
-  if (gdInterpreter1->Run()) {
+  gdInterpreter1->SetStepMode(mode);
+  gdInterpreter1->SetRunToRow(runToRow);
+  StartOnRunThread(TRunKind::Run, [this] { return gdInterpreter1->Run(); });
+}
+
+void TfInterpreterDemo::RunFinished(bool ok) {
+  if (ok) {
     pcResult->setCurrentWidget(tsResult);
     try {
       AppendLines(*mResult, VariantText(gdInterpreter1->GetVariables("result")));

@@ -40,6 +40,10 @@ void TfInterpreterDemo::bRefreshVariablesClick() {
 }
 
 void TfInterpreterDemo::BitBtn2Click() {
+  if (IsPaused()) {
+    WritePausedGlobals();
+    return;
+  }
   TVarStringList& vars = gdInterpreter1->FVariables;
   for (int row = 0; row < vleVariables->rowCount(); ++row) {
     const QTableWidgetItem* nameItem = vleVariables->item(row, kNameColumn);

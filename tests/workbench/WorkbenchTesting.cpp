@@ -3,12 +3,14 @@
 #include "workbench/WorkbenchTesting.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QThread>
 
 #include "workbench/TextConv.h"
 
@@ -69,11 +71,13 @@ std::optional<QString> TScriptedPrompter::FileName(wb::TFileDialog dialog, const
 }
 
 void TScriptedDialogs::ShowMessage(const std::string& text) {
+  onWindowThread = onWindowThread && QThread::currentThread() == qApp->thread();
   shown << wb::FromCp950(text);
 }
 
 int32_t TScriptedDialogs::MessageBox(const std::string& text, const std::string& caption,
                                      int32_t flags) {
+  onWindowThread = onWindowThread && QThread::currentThread() == qApp->thread();
   boxes.push_back({wb::FromCp950(text), wb::FromCp950(caption), flags});
   if (answers.empty()) return 1;
   const int32_t answer = answers.front();
@@ -83,6 +87,7 @@ int32_t TScriptedDialogs::MessageBox(const std::string& text, const std::string&
 
 std::string TScriptedDialogs::InputBox(const std::string& caption, const std::string& prompt,
                                        const std::string& defaultText) {
+  onWindowThread = onWindowThread && QThread::currentThread() == qApp->thread();
   inputs.push_back({wb::FromCp950(caption), wb::FromCp950(prompt), wb::FromCp950(defaultText)});
   std::optional<QString> answer;
   if (!entered.empty()) {
@@ -126,6 +131,18 @@ void WorkbenchTest::TearDown() {
 
 void WorkbenchTest::Click(const char* name) {
   if (QPushButton* b = Find<QPushButton>(name)) b->click();
+  EXPECT_TRUE(WaitForRun()) << name;
+}
+
+bool WorkbenchTest::WaitUntil(const std::function<bool()>& done, int seconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > seconds * 1000) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+  return true;
 }
 
 void WorkbenchTest::SetScript(const QString& text) {

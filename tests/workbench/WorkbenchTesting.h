@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,6 +89,7 @@ class TScriptedDialogs : public IgdDialogs {
   std::deque<int32_t> answers;                 // MessageBox answers (idOk when empty)
   std::vector<TInput> inputs;                  // InputBox calls
   std::deque<std::optional<QString>> entered;  // InputBox answers (none: Cancel)
+  bool onWindowThread = true;                  // every call came on the window's thread
 };
 
 // A left-button press and release at `at` (in `widget`'s coordinates).
@@ -109,8 +111,18 @@ class WorkbenchTest : public testing::Test {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
-  // Clicks the push button `name`.
+  // Clicks the push button `name`; a run or check it starts is waited for
+  // (WaitForRun).
   void Click(const char* name);
+  // Processes the window's events until `done` holds; false when it still
+  // does not after `seconds`.
+  bool WaitUntil(const std::function<bool()>& done, int seconds = kWaitSeconds);
+  // Until the run thread is idle or the run paused.
+  bool WaitForRun() {
+    return WaitUntil([this] { return !window_->IsRunning() || window_->IsPaused(); });
+  }
+  // A bound on waits, loose enough for any machine.
+  static constexpr int kWaitSeconds = 60;
   QPlainTextEdit* Editor() { return Find<QPlainTextEdit>("reSource"); }
   // Replaces the editor's text the way typing over it would.
   void SetScript(const QString& text);

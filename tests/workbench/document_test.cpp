@@ -290,9 +290,11 @@ TEST_F(DocumentTest, KeysAndFocus) {
   SetScript("1 +");
   Editor()->setFocus();
   QTest::keyClick(Editor(), Qt::Key_F9, Qt::ControlModifier);
+  WaitForRun();
   EXPECT_EQ(prompter.messages, QStringList{U("!!語法檢查失敗!!")});
   SetScript("6 * 7");
   QTest::keyClick(Editor(), Qt::Key_F9);
+  WaitForRun();
   EXPECT_EQ(MemoText("mResult"), "42");
   Write("k.txt", "a\n");
   ASSERT_TRUE(Window().OpenFile(Path("k.txt")));
