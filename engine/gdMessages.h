@@ -1,4 +1,5 @@
-// The interpreter's own messages and the cold routines that raise them.
+// The messages of the interpreter and its scanner, and the cold routines
+// that raise them.
 //
 // Every text a user can see comes from one list (gdMessageList.h: id and
 // text per row), turned into code page 950 once. The Raise... routines are kept out of line so the
