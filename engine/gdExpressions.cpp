@@ -28,17 +28,13 @@ namespace {
 
 // ---- operators ----
 
-// The binary operators, grouped by level: relational, additive,
-// multiplicative. Order matters: kOperators has one row per operator in
-// this order, and each level is the range between its first and its last.
+// The binary operators, grouped by level: additive, multiplicative,
+// relational (the arithmetic ones first, so that the switch carrying them
+// out indexes its jump table without an offset). Order matters: kOperators
+// has one row per operator in this order, and each level is the range
+// between its first and its last.
 enum class TOp : uint8_t {
   Unknown,
-  Eq,  // relational
-  Lt,
-  Gt,
-  Le,
-  Ge,
-  Ne,
   Plus,  // additive
   Minus,
   Or,
@@ -50,6 +46,12 @@ enum class TOp : uint8_t {
   Mod,
   Shl,
   Shr,
+  Eq,  // relational
+  Lt,
+  Gt,
+  Le,
+  Ge,
+  Ne,
   Count
 };
 
@@ -64,13 +66,13 @@ struct TOperatorRow {
 // level's rows.
 constexpr TOperatorRow kOperators[] = {
     {"", TOp::Unknown},                                        //
-    {"=", TOp::Eq},     {"<", TOp::Lt},    {">", TOp::Gt},     //
-    {"<=", TOp::Le},    {">=", TOp::Ge},   {"<>", TOp::Ne},    //
     {"+", TOp::Plus},   {"-", TOp::Minus}, {"OR", TOp::Or},    //
     {"XOR", TOp::Xor},                                         //
     {"*", TOp::Times},  {"/", TOp::Slash}, {"AND", TOp::And},  //
     {"DIV", TOp::Div},  {"MOD", TOp::Mod}, {"SHL", TOp::Shl},  //
     {"SHR", TOp::Shr},                                         //
+    {"=", TOp::Eq},     {"<", TOp::Lt},    {">", TOp::Gt},     //
+    {"<=", TOp::Le},    {">=", TOp::Ge},   {"<>", TOp::Ne},    //
 };
 static_assert(std::size(kOperators) == static_cast<size_t>(TOp::Count));
 
