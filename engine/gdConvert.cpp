@@ -6,7 +6,7 @@
 // the result reads back as the same tokens).
 #include "engine/gdConvert.h"
 
-#include <array>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -25,18 +25,21 @@ enum class TRefusal : uint8_t {
   kCount
 };
 
-// The refusal texts (UTF-8 source), in the order of TRefusal; each "%s" is
-// filled in order.
-constexpr std::array<const char*, static_cast<size_t>(TRefusal::kCount)> kRefusals = {
+// The refusal texts (UTF-8 source), in the order of TRefusal (order
+// matters); each "%s" is filled in order.
+constexpr const char* kRefusals[] = {
     "第%s列的「%s」沒有%s別名，無法轉換",
     "第%s列的「%s」轉換後為「%s」，與腳本自己的名稱相同，無法轉換",
     "第%s列的「%s」是腳本自己定義的名稱，也是語言的詞，無法轉換",
     "第%s列的「%s」轉換後會改變意義，無法轉換",
     "第%s列無法解析，無法轉換: %s",
 };
+static_assert(std::size(kRefusals) == static_cast<size_t>(TRefusal::kCount));
 
-// The names of the two languages in the message of a missing alias.
+// The names of the two languages in the message of a missing alias, by
+// TKeywordLanguage (order matters).
 constexpr const char* kLanguageNames[] = {"英文", "中文"};
+static_assert(std::size(kLanguageNames) == static_cast<size_t>(TKeywordLanguage::Chinese) + 1);
 
 // The refusal text `id` with its "%s" filled in order.
 std::string Fill(TRefusal id, const std::vector<std::string>& args) {

@@ -1,16 +1,20 @@
 // The expression evaluator of TgdInterpreter: one routine per precedence
 // level, parsing and evaluating in the same pass over the tokens.
 //
-// In this file, in order: the operator keys; the relational level
-// (DoExpression, which also re-wraps syntax errors); the additive and
-// multiplicative levels (DoSimpleExpression, DoTerm) with short-circuit and
-// Null conversion; the factor (DoFactor and its helpers for literals,
-// identifiers, parentheses, not and unary minus); NULLConvert.
+// In this file, in order: the operators and their keys (one table); the
+// relational level (DoExpression, which also re-wraps syntax errors); the
+// additive and multiplicative levels (DoSimpleExpression, DoTerm) with
+// short-circuit and Null conversion; the factor (DoFactor and its helpers
+// for literals, identifiers, parentheses, not and unary minus);
+// NULLConvert.
 //
 // The levels recurse into each other for every pair of parentheses and
 // every not or minus, so their frames stay small: literal conversion, error
 // texts and rarely used paths live in separate functions.
 #include <cstdint>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
@@ -22,74 +26,95 @@
 
 namespace {
 
-// ---- operator keys ----
+// ---- operators ----
 
-enum class TRelOp : uint8_t { Unknown, Eq, Lt, Gt, Le, Ge, Ne };
-enum class TArithOp : uint8_t {
+// The binary operators, grouped by level: additive, multiplicative,
+// relational (the arithmetic ones first, so that the switch carrying them
+// out indexes its jump table without an offset). Order matters: kOperators
+// has one row per operator in this order, and each level is the range
+// between its first and its last.
+enum class TOp : uint8_t {
   Unknown,
-  Plus,
+  Plus,  // additive
   Minus,
   Or,
   Xor,
-  Times,
+  Times,  // multiplicative
   Slash,
+  And,
   Div,
   Mod,
-  And,
   Shl,
-  Shr
+  Shr,
+  Eq,  // relational
+  Lt,
+  Gt,
+  Le,
+  Ge,
+  Ne,
+  Count
 };
 
-TRelOp RelOpOf(const std::string& key) {
-  if (key.size() == 1) {
-    switch (key[0]) {
-      case '=':
-        return TRelOp::Eq;
-      case '<':
-        return TRelOp::Lt;
-      case '>':
-        return TRelOp::Gt;
-    }
-  } else if (key.size() == 2) {
-    if (SameBytes(key, "<=")) return TRelOp::Le;
-    if (SameBytes(key, ">=")) return TRelOp::Ge;
-    if (SameBytes(key, "<>")) return TRelOp::Ne;
-  }
-  return TRelOp::Unknown;
+struct TOperatorRow {
+  std::string_view key;  // the operator's key in the token table
+  TOp op;
+};
+
+// Every operator with its key, in the order of TOp (order matters: an
+// operator's key is found by its position, for messages). Within a level
+// the most used come first, since a key is looked up by going down its
+// level's rows.
+constexpr TOperatorRow kOperators[] = {
+    {"", TOp::Unknown},                                        //
+    {"+", TOp::Plus},   {"-", TOp::Minus}, {"OR", TOp::Or},    //
+    {"XOR", TOp::Xor},                                         //
+    {"*", TOp::Times},  {"/", TOp::Slash}, {"AND", TOp::And},  //
+    {"DIV", TOp::Div},  {"MOD", TOp::Mod}, {"SHL", TOp::Shl},  //
+    {"SHR", TOp::Shr},                                         //
+    {"=", TOp::Eq},     {"<", TOp::Lt},    {">", TOp::Gt},     //
+    {"<=", TOp::Le},    {">=", TOp::Ge},   {"<>", TOp::Ne},    //
+};
+static_assert(std::size(kOperators) == static_cast<size_t>(TOp::Count));
+
+constexpr bool RowsInEnumOrder() {
+  for (size_t i = 0; i < std::size(kOperators); ++i)
+    if (kOperators[i].op != static_cast<TOp>(i)) return false;
+  return true;
+}
+static_assert(RowsInEnumOrder());
+
+// The operator of the level First .. Last with the key; Unknown if none.
+// The rows are compared one after the other, unrolled at compile time, so
+// that each compare sees its row's key as a constant (a length and a few
+// bytes) and costs what a hand-written chain of compares would.
+template <size_t First, size_t... Offsets>
+TOp FindOperator(const std::string& key, std::index_sequence<Offsets...>) {
+  TOp found = TOp::Unknown;
+  constexpr const TOperatorRow* rows = kOperators + First;
+  ((SameBytes(key, rows[Offsets].key) && (found = rows[Offsets].op, true)) || ...);
+  return found;
 }
 
-// The additive keys "+", "-", "OR", "XOR".
-TArithOp AddOpOf(const std::string& key) {
-  if (key.size() == 1) {
-    if (key[0] == '+') return TArithOp::Plus;
-    if (key[0] == '-') return TArithOp::Minus;
-    return TArithOp::Unknown;
-  }
-  if (SameBytes(key, "OR")) return TArithOp::Or;
-  if (SameBytes(key, "XOR")) return TArithOp::Xor;
-  return TArithOp::Unknown;
+template <TOp First, TOp Last>
+TOp OperatorOf(const std::string& key) {
+  constexpr auto first = static_cast<size_t>(First);
+  constexpr auto count = static_cast<size_t>(Last) - first + 1;
+  return FindOperator<first>(key, std::make_index_sequence<count>());
 }
 
-// The multiplicative keys "*", "/", "DIV", "MOD", "AND", "SHL", "SHR".
-TArithOp MulOpOf(const std::string& key) {
-  if (key.size() == 1) {
-    if (key[0] == '*') return TArithOp::Times;
-    if (key[0] == '/') return TArithOp::Slash;
-    return TArithOp::Unknown;
-  }
-  if (SameBytes(key, "AND")) return TArithOp::And;
-  if (SameBytes(key, "DIV")) return TArithOp::Div;
-  if (SameBytes(key, "MOD")) return TArithOp::Mod;
-  if (SameBytes(key, "SHL")) return TArithOp::Shl;
-  if (SameBytes(key, "SHR")) return TArithOp::Shr;
-  return TArithOp::Unknown;
+TOp RelOpOf(const std::string& key) {
+  return OperatorOf<TOp::Eq, TOp::Ne>(key);
+}
+TOp AddOpOf(const std::string& key) {
+  return OperatorOf<TOp::Plus, TOp::Xor>(key);
+}
+TOp MulOpOf(const std::string& key) {
+  return OperatorOf<TOp::Times, TOp::Shr>(key);
 }
 
 // The key of a known operator, for messages.
-std::string_view ArithKey(TArithOp op) {
-  static constexpr std::string_view kKeys[] = {"",  "+",   "-",   "OR",  "XOR", "*",
-                                               "/", "DIV", "MOD", "AND", "SHL", "SHR"};
-  return kKeys[static_cast<int>(op)];
+std::string_view OpKey(TOp op) {
+  return kOperators[static_cast<size_t>(op)].key;
 }
 
 bool IsBooleanEqual(const lv::Variant& v, bool value) {
@@ -102,57 +127,57 @@ bool IsBooleanEqual(const lv::Variant& v, bool value) {
 }
 
 // One additive or multiplicative operation on two values (both present).
-lv::Variant ApplyArith(TArithOp op, const lv::Variant& left, const lv::Variant& right) {
+lv::Variant ApplyArith(TOp op, const lv::Variant& left, const lv::Variant& right) {
   switch (op) {
-    case TArithOp::Plus:
+    case TOp::Plus:
       // Text on the left concatenates the text form of the right operand.
       if (left.IsStringKind() && !right.IsStringKind())
         return lv::VarBinaryOp(lv::VarOp::Add, left, lv::Variant::FromString(lv::VarToText(right)));
       return lv::VarBinaryOp(lv::VarOp::Add, left, right);
-    case TArithOp::Minus:
+    case TOp::Minus:
       return lv::VarBinaryOp(lv::VarOp::Sub, left, right);
-    case TArithOp::Or:
+    case TOp::Or:
       return lv::VarBinaryOp(lv::VarOp::Or, left, right);
-    case TArithOp::Xor:
+    case TOp::Xor:
       return lv::VarBinaryOp(lv::VarOp::Xor, left, right);
-    case TArithOp::Times:
+    case TOp::Times:
       return lv::VarBinaryOp(lv::VarOp::Mul, left, right);
-    case TArithOp::Slash:
+    case TOp::Slash:
       if (IsZeroDivisor(right)) RaiseGeneral(TMsgId::kDivByZero);
       return lv::VarBinaryOp(lv::VarOp::Div, left, right);
-    case TArithOp::Div:
+    case TOp::Div:
       if (IsZeroDivisor(right)) RaiseGeneral(TMsgId::kDivByZero);
       return lv::VarBinaryOp(lv::VarOp::IntDiv, left, right);
-    case TArithOp::Mod:
+    case TOp::Mod:
       return lv::VarBinaryOp(lv::VarOp::Mod, left, right);
-    case TArithOp::And:
+    case TOp::And:
       return lv::VarBinaryOp(lv::VarOp::And, left, right);
-    case TArithOp::Shl:
+    case TOp::Shl:
       return lv::VarBinaryOp(lv::VarOp::Shl, left, right);
-    case TArithOp::Shr:
+    case TOp::Shr:
       return lv::VarBinaryOp(lv::VarOp::Shr, left, right);
-    case TArithOp::Unknown:
+    default:  // Unknown, or an operator of another level
       break;
   }
   return left;
 }
 
-bool Compare(TRelOp op, const lv::Variant& left, const lv::Variant& right) {
+bool Compare(TOp op, const lv::Variant& left, const lv::Variant& right) {
   const int c = lv::VarCompare(left, right);
   switch (op) {
-    case TRelOp::Eq:
+    case TOp::Eq:
       return c == 0;
-    case TRelOp::Lt:
+    case TOp::Lt:
       return c < 0;
-    case TRelOp::Gt:
+    case TOp::Gt:
       return c > 0;
-    case TRelOp::Le:
+    case TOp::Le:
       return c <= 0;
-    case TRelOp::Ge:
+    case TOp::Ge:
       return c >= 0;
-    case TRelOp::Ne:
+    case TOp::Ne:
       return c != 0;
-    case TRelOp::Unknown:
+    default:  // Unknown, or an operator of another level
       break;
   }
   return false;
@@ -204,21 +229,16 @@ namespace {
 [[gnu::noinline]] void AssignNull(lv::Variant& v) {
   v = lv::Variant::Null();
 }
-[[gnu::noinline]] void AssignCompare(TRelOp op, lv::Variant& result, const lv::Variant& right) {
+[[gnu::noinline]] void AssignCompare(TOp op, lv::Variant& result, const lv::Variant& right) {
   result = lv::Variant(Compare(op, result, right));
 }
-[[gnu::noinline]] void AssignArith(TArithOp op, lv::Variant& result, const lv::Variant& right) {
+[[gnu::noinline]] void AssignArith(TOp op, lv::Variant& result, const lv::Variant& right) {
   result = ApplyArith(op, result, right);
 }
 // The value a short-circuited chain ends with: True / False when executing,
 // Null when only parsing.
 [[gnu::noinline]] void AssignShortCircuit(bool Execute, bool value, lv::Variant& result) {
   result = Execute ? lv::Variant(value) : lv::Variant::Null();
-}
-
-std::string_view RelKey(TRelOp op) {
-  static constexpr std::string_view kKeys[] = {"", "=", "<", ">", "<=", ">=", "<>"};
-  return kKeys[static_cast<int>(op)];
 }
 
 }  // namespace
@@ -245,8 +265,8 @@ lv::Variant TgdInterpreter::DoExpression(bool Execute) {
 // the chain read (the caller hands it back).
 void TgdInterpreter::DoRelOperators(bool Execute, lv::Variant& result) {
   do {
-    const TRelOp op = RelOpOf(StringParser.TokenStr());
-    if (op == TRelOp::Unknown) {
+    const TOp op = RelOpOf(StringParser.TokenStr());
+    if (op == TOp::Unknown) {
       DoUnknownRelOp(Execute, result);
       continue;
     }
@@ -255,7 +275,7 @@ void TgdInterpreter::DoRelOperators(bool Execute, lv::Variant& result) {
       AssignNull(result);
       continue;
     }
-    if (right.IsEmpty()) RaiseGeneral(TMsgId::kRelOpNoValue, RelKey(op));
+    if (right.IsEmpty()) RaiseGeneral(TMsgId::kRelOpNoValue, OpKey(op));
     AssignCompare(op, result, right);
   } while (StringParser.NextToken() == tkRelOp);
 }
@@ -287,12 +307,12 @@ lv::Variant TgdInterpreter::DoSimpleExpression(bool Execute) {
 void TgdInterpreter::DoAddOperators(bool Execute, lv::Variant& result) {
   do {
     StringParser.NextToken();
-    const TArithOp op = AddOpOf(StringParser.TokenStr());
-    if (op == TArithOp::Unknown) {
+    const TOp op = AddOpOf(StringParser.TokenStr());
+    if (op == TOp::Unknown) {
       DoUnknownAddMulOp(Execute, true, result);
       continue;
     }
-    if (op == TArithOp::Or && !FCompleteBooleanEval && IsBooleanEqual(result, true)) {
+    if (op == TOp::Or && !FCompleteBooleanEval && IsBooleanEqual(result, true)) {
       AssignShortCircuit(Execute, true, result);
       SkipOperands(true);
       return;
@@ -302,7 +322,7 @@ void TgdInterpreter::DoAddOperators(bool Execute, lv::Variant& result) {
       AssignNull(result);
       continue;
     }
-    if (right.IsEmpty()) RaiseGeneral(TMsgId::kAddOpNoValue, ArithKey(op));
+    if (right.IsEmpty()) RaiseGeneral(TMsgId::kAddOpNoValue, OpKey(op));
     if (FAutoNullConvert) NULLConvert(result, right);
     AssignArith(op, result, right);
   } while (FAfterTerm == tkAddOp);  // every path of the loop body ends with a term
@@ -317,12 +337,12 @@ lv::Variant TgdInterpreter::DoTerm(bool Execute) {
 void TgdInterpreter::DoMulOperators(bool Execute, lv::Variant& result) {
   do {
     StringParser.NextToken();
-    const TArithOp op = MulOpOf(StringParser.TokenStr());
-    if (op == TArithOp::Unknown) {
+    const TOp op = MulOpOf(StringParser.TokenStr());
+    if (op == TOp::Unknown) {
       DoUnknownAddMulOp(Execute, false, result);
       continue;
     }
-    if (op == TArithOp::And && !FCompleteBooleanEval && IsBooleanEqual(result, false)) {
+    if (op == TOp::And && !FCompleteBooleanEval && IsBooleanEqual(result, false)) {
       AssignShortCircuit(Execute, false, result);
       SkipOperands(false);
       return;
@@ -332,7 +352,7 @@ void TgdInterpreter::DoMulOperators(bool Execute, lv::Variant& result) {
       AssignNull(result);
       continue;
     }
-    if (right.IsEmpty()) RaiseGeneral(TMsgId::kMulOpNoValue, ArithKey(op));
+    if (right.IsEmpty()) RaiseGeneral(TMsgId::kMulOpNoValue, OpKey(op));
     if (FAutoNullConvert) NULLConvert(result, right);
     AssignArith(op, result, right);
   } while ((FAfterTerm = StringParser.PreviewNextToken()) == tkMulOp);

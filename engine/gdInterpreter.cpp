@@ -27,6 +27,20 @@ constexpr std::string_view kClearVariablesFilter = "IdentKey <> 'result' and Ide
 // is, and a generated script's megabyte-long line stays out of it.
 constexpr size_t kReportLineBytes = 500;
 
+// The token kinds FindPairEnd pairs with an end. Only begin: it is the one
+// word of the language that an end closes. The other statements with a
+// body (if, for, while, repeat .. until) are keywords of the identifier
+// table, not tokens of their own, and none of them ends with end (a body of
+// several statements is itself a begin .. end, and repeat closes with
+// until), so none adds or removes an end the pairing has to count.
+constexpr TTokenKind kBlockOpeners[] = {tkBegin};
+
+constexpr bool OpensBlock(TTokenKind kind) {
+  for (const TTokenKind opener : kBlockOpeners)
+    if (kind == opener) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---- construction ----
@@ -308,7 +322,7 @@ void TgdInterpreter::FindPairEnd() {
   const int32_t start = StringParser.CurrPos();
   for (;;) {
     const TTokenKind kind = StringParser.NextToken();
-    if (kind == tkBegin) {
+    if (OpensBlock(kind)) {
       FindPairEnd();
     } else if (kind == tkEnd) {
       FBlockList.emplace(start, StringParser.CurrPos());

@@ -1,7 +1,8 @@
-// The interpreter's own messages and the cold routines that raise them.
+// The messages of the interpreter and its scanner, and the cold routines
+// that raise them.
 //
-// Every text a user can see comes from one table (gdMessages.cpp), turned
-// into code page 950 once. The Raise... routines are kept out of line so the
+// Every text a user can see comes from one list (gdMessageList.h: id and
+// text per row), turned into code page 950 once. The Raise... routines are kept out of line so the
 // recursive parsers carry no formatting code or temporaries in their frames.
 //
 // In this file: the message ids, MessageText, FormatMessage, the raisers.
@@ -11,82 +12,11 @@
 #include <string>
 #include <string_view>
 
+// One id per row of gdMessageList.h, in its order.
 enum class TMsgId : int32_t {
-  // run driver
-  kReport,           // "於%2d列: %s" CR LF "錯  誤: %s" CR LF
-  kBlockIncomplete,  // a begin without its end
-  kExprTrailing,     // an expression script followed by more tokens
-  kNoVariable,       // Variables with a name that is no variable
-  kRunStopped,       // the host asked the run to stop
-  kOutOfMemory,      // the run ran out of memory
-  // nesting limits
-  // (the stack is short: %d is the depth reached)
-  kNestTooDeep,   // statements / blocks nested too deeply
-  kExprTooDeep,   // expressions nested too deeply
-  kCallTooDeep,   // script routine calls nested too deeply
-  kIdentTooLong,  // a name longer than the identifier table holds
-  // declarations
-  kVarNotAllowed,
-  kVarSectionNoSemicolon,
-  kVarSectionFollow,
-  kNeedVarIdent,
-  kBadSymbol,
-  kNeedTypeAfterColon,
-  kDupLocal,
-  kDupGlobal,
-  kDupFuncName,
-  kFuncParamsNoParen,
-  kFuncNeedColonType,
-  kFuncNeedType,
-  kFuncNeedSemicolon,
-  kFuncNeedVarOrBody,
-  kFuncNoBody,
-  kDupProcName,
-  kProcParamsNoParen,
-  kProcNeedSemicolon,
-  kProcNeedVarOrBody,
-  kProcNoBody,
-  // statements
-  kStmtUnknownIdent,
-  kStmtBadKeyword,
-  kStmtBadConst,
-  kStmtNeedAssign,
-  kStmtSyntax,
-  kBlockNeedSemicolon,
-  kIfNeedThen,
-  kWhileNeedDo,
-  kForNeedVar,
-  kForNeedAssign,
-  kForNeedToDownto,
-  kForBadKeyword,
-  kForNeedDo,
-  kRepeatNoUntil,
-  kRepeatNeedSemicolon,
-  // expressions
-  kRelOpNoValue,
-  kBadRelOp,
-  kExprSyntax,
-  kAddOpNoValue,
-  kMulOpNoValue,
-  kDivByZero,
-  kIdentUndefined,
-  kBadKeywordUse,
-  kIdentBadKind,
-  kNotNeedValue,
-  kMinusNeedValue,
-  kBadAddOpUse,
-  kFactorSyntax,
-  kNoRightParen,
-  kBadSymbolUse,
-  // calls
-  kNoRoutine,
-  kCallNoLeftParen,
-  kCallNoRightParen,
-  kTooManyArgs,
-  kVarArgNotIdent,
-  kVarArgNotVariable,
-  kArgError,
-  kTooFewArgs,
+#define LV_MESSAGE(id, text) id,
+#include "engine/gdMessageList.h"
+#undef LV_MESSAGE
   kCount
 };
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <string>
 
+#include "engine/gdMessages.h"
 #include "engine/gdStringParser.h"
 #include "platform/cp950.h"
 #include "platform/exception.h"
@@ -87,10 +88,9 @@ void TgdStringParser::SkipBlanks(int32_t& pos, int32_t limit) {
 }
 
 void TgdStringParser::ParseError(const std::string& msg) {
-  static const std::string kAt = lv::cp950::Lit("解析文字時,在");
-  static const std::string kColumn = lv::cp950::Lit("行");
-  static const std::string kRow = lv::cp950::Lit(",列發生錯誤:");
-  throw lv::Exception(kAt + std::to_string(FCol) + kColumn + std::to_string(FRow) + kRow + msg);
+  throw lv::Exception(MessageText(TMsgId::kScanErrorAt) + std::to_string(FCol) +
+                      MessageText(TMsgId::kScanErrorColumn) + std::to_string(FRow) +
+                      MessageText(TMsgId::kScanErrorRow) + msg);
 }
 
 // ---- the alias lookups ----
@@ -231,7 +231,6 @@ TTokenKind TgdStringParser::ScanToken(int32_t& pos, int32_t limit) {
 // ---- string literals ----
 
 TTokenKind TgdStringParser::ScanStringLiteral(int32_t& pos, int32_t limit) {
-  static const std::string kInvalidString = lv::cp950::Lit("無效的字串常數");
   const char* s = FText.data();
   auto at = [s](int32_t p) { return static_cast<unsigned char>(s[p - 1]); };
   const int32_t start = pos;
@@ -255,7 +254,7 @@ TTokenKind TgdStringParser::ScanStringLiteral(int32_t& pos, int32_t limit) {
         unsigned char c = at(p);
         if (c == 0 || c == '\r' || c == '\n') {
           pos = p;
-          ParseError(kInvalidString);
+          ParseError(MessageText(TMsgId::kScanBadString));
         }
         ++p;
         if (c == '\'') {

@@ -17,6 +17,7 @@
 #include "engine/gdStringParser.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/cp950.h"
@@ -26,11 +27,13 @@ namespace {
 
 // ---- vocabularies ----
 
-// The names of the TTokenKind values, by ordinal.
-constexpr std::array<const char*, kTokenKindCount> kTokenKindNames = {
+// The names of the TTokenKind values. Order matters: entry i names the kind
+// with ordinal i.
+constexpr const char* kTokenKindNames[] = {
     "tkEOF",   "tkIdent", "tkSymbol", "tkStr",    "tkInt",   "tkFloat", "tkWStr",    "tkRelOp",
     "tkMulOp", "tkAddOp", "tkNot",    "tkAssign", "tkBegin", "tkEnd",   "tkComment", "tkUnKnown",
 };
+static_assert(std::size(kTokenKindNames) == kTokenKindCount);
 
 // The bytes that make up operator and punctuation runs.
 constexpr std::string_view kDefaultSymbolChars = "()*+,-./:;<=>{}";

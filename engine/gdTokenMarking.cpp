@@ -7,8 +7,8 @@
 // by identifier kind), the choice of the text to scan, and
 // MarkDifferentTokens.
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -34,9 +34,10 @@ struct TokenFormat {
 
 constexpr TokenFormat kPlain{TgdFontStyle::Regular, kBlack};
 
-// Format by token kind, indexed by the TTokenKind ordinal. An identifier's
-// format comes from its identifier-table kind instead (below).
-constexpr std::array<TokenFormat, kTokenKindCount> kTokenFormats = {{
+// Format by token kind, indexed by the TTokenKind ordinal (order matters).
+// An identifier's format comes from its identifier-table kind instead
+// (below).
+constexpr TokenFormat kTokenFormats[] = {
     /* tkEOF     */ kPlain,
     /* tkIdent   */ kPlain,
     /* tkSymbol  */ kPlain,
@@ -53,11 +54,13 @@ constexpr std::array<TokenFormat, kTokenKindCount> kTokenFormats = {{
     /* tkEnd     */ {TgdFontStyle::Regular, kPurple},
     /* tkComment */ {TgdFontStyle::Italic, kGreen},
     /* tkUnKnown */ kPlain,
-}};
+};
+static_assert(std::size(kTokenFormats) == kTokenKindCount);
 
 // Format of an identifier by the kind of its first identifier-table row,
-// indexed by the TIdentKind ordinal. A name without a row is plain.
-constexpr std::array<TokenFormat, kIdentKindCount> kIdentFormats = {{
+// indexed by the TIdentKind ordinal (order matters). A name without a row
+// is plain.
+constexpr TokenFormat kIdentFormats[] = {
     /* idKeyWord        */ {TgdFontStyle::Bold, kBlack},
     /* idConst          */ {TgdFontStyle::Regular, kGray},
     /* idVariable       */ kPlain,
@@ -69,7 +72,8 @@ constexpr std::array<TokenFormat, kIdentKindCount> kIdentFormats = {{
     /* idBasicType      */ {TgdFontStyle::Regular, kTeal},
     /* idClass          */ {TgdFontStyle::Regular, kTeal},
     /* idLocalVariable  */ kPlain,
-}};
+};
+static_assert(std::size(kIdentFormats) == kIdentKindCount);
 
 // The format of the token just read: `kind` with the text `text`.
 TokenFormat FormatOf(const lv::Table& identTable, TTokenKind kind, const std::string& text) {

@@ -256,7 +256,8 @@ const std::vector<Variant>& Variant::ArrayElems() const noexcept {
 // ---- kind names ----
 
 namespace {
-// Indexed by VarKind; the names of the classic value library's messages.
+// Indexed by VarKind (order matters); the names of the classic value
+// library's messages.
 constexpr const char* kKindNames[] = {
     "Empty", "Null",   "Boolean", "ShortInt", "Byte", "Smallint", "Word",   "Integer", "LongWord",
     "Int64", "Single", "Double",  "Currency", "Date", "String",   "OleStr", "Array",   "Variant",

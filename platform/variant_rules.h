@@ -20,7 +20,7 @@ namespace lv::varrules {
 enum class VarClass : uint8_t { E, N, I, L, R, C, D, S, B, X };
 constexpr int kClassCount = 9;  // E..B, the rows and columns of the table
 
-// Indexed by VarKind.
+// Indexed by VarKind (order matters: one row per kind, in its order).
 inline constexpr VarClass kClassOfKind[] = {
     VarClass::E,  // Empty
     VarClass::N,  // Null
@@ -51,7 +51,7 @@ inline VarClass ClassOf(VarKind k) {
 
 // Domain of an operation or a comparison: row = class of the left operand,
 // column = class of the right one. The operators and the comparison use
-// the same table.
+// the same table. Order matters: rows and columns follow VarClass (E..B).
 // clang-format off
 inline constexpr VarClass kDomain[kClassCount][kClassCount] = {
     //  E             N             I             L             R             C             D             S             B

@@ -1,16 +1,17 @@
 // The names of the identifier kinds, indexed by the TIdentKind ordinal.
 #include "runtime/gdIdentKind.h"
 
-#include <array>
+#include <iterator>
 
 namespace {
 
 // Order matters: entry i names the kind with ordinal i.
-constexpr std::array<const char*, kIdentKindCount> kIdentKindNames = {
+constexpr const char* kIdentKindNames[] = {
     "idKeyWord",   "idConst",     "idVariable",      "idObjectVariable",
     "idFunction",  "idProcedure", "idDefineFunc",    "idDefineProc",
     "idBasicType", "idClass",     "idLocalVariable",
 };
+static_assert(std::size(kIdentKindNames) == kIdentKindCount);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <iterator>
 #include <optional>
 
 #include "workbench/DBGrid.h"
@@ -19,14 +20,16 @@ struct TButtonSpec {
   const char* hint;     // tool tip, UTF-8
 };
 
-// By TNavigateBtn. The captions use only characters of code page 950, which
-// the window's Chinese font holds.
-constexpr TButtonSpec kButtons[kNavigateBtnCount] = {
+// By TNavigateBtn (order matters: one row per button, in its order). The
+// captions use only characters of code page 950, which the window's
+// Chinese font holds.
+constexpr TButtonSpec kButtons[] = {
     {"nbFirst", "|←", "第一筆"},       {"nbPrior", "←", "上一筆"}, {"nbNext", "→", "下一筆"},
     {"nbLast", "→|", "最後一筆"},      {"nbInsert", "＋", "新增"}, {"nbDelete", "－", "刪除"},
     {"nbEdit", "▲", "編輯"},           {"nbPost", "√", "存入"},    {"nbCancel", "×", "取消編輯"},
     {"nbRefresh", "重讀", "重新讀取"},
 };
+static_assert(std::size(kButtons) == static_cast<size_t>(kNavigateBtnCount));
 
 }  // namespace
 

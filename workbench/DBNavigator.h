@@ -28,7 +28,8 @@ enum class TNavigateBtn {
   nbCancel,
   nbRefresh
 };
-inline constexpr int kNavigateBtnCount = 10;
+// The last button stays last.
+inline constexpr int kNavigateBtnCount = static_cast<int>(TNavigateBtn::nbRefresh) + 1;
 
 class TDBNavigator : public QWidget {
   Q_OBJECT

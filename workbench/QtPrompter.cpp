@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
+#include <iterator>
 
 #include "workbench/QtDialogs.h"
 
@@ -23,20 +24,22 @@ struct TFileDialogSpec {
   const char* filter;         // name filters, UTF-8
 };
 
-// By TFileDialog.
+// By TFileDialog (order matters: one row per dialog, in its order).
 constexpr TFileDialogSpec kFileDialogs[] = {
     {"OpenDialog1", false, "txt", "文字檔 (*.txt);;所有檔案 (*)"},
     {"SaveDialog1", true, "txt", "文字檔 (*.txt);;所有檔案 (*)"},
     {"OpenDialog2", false, "cds", "*.cds"},
     {"SaveDialog2", true, "cds", "*.cds"},
 };
+static_assert(std::size(kFileDialogs) == static_cast<size_t>(TFileDialog::SaveDialog2) + 1);
 
-// The name filters of "另存新檔", by TScriptEncoding.
+// The name filters of "另存新檔", by TScriptEncoding (order matters).
 constexpr const char* kSaveAsFilters[] = {
     "UTF-8 文字檔 (*.txt)",
     "UTF-8 含 BOM 文字檔 (*.txt)",
     "Big5 文字檔 (*.txt)",
 };
+static_assert(std::size(kSaveAsFilters) == static_cast<size_t>(TScriptEncoding::Big5) + 1);
 
 // Qt's own file dialog, so its texts come from the application's
 // translations whatever the desktop.
