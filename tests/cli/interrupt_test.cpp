@@ -35,7 +35,8 @@ TEST_F(Lorvane, CtrlCStopsARunWithTheReportAndStatus130) {
   // The column is wherever in the loop the stop request was seen.
   EXPECT_THAT(o.err.substr(0, o.err.find('\n')),
               ::testing::MatchesRegex(file + ":4:[0-9]+: 錯誤: 執行已被中斷"));
-  EXPECT_EQ(ReportAfterPlace(o.err, file), "於 3列:   while 1 = 1 do x := x + 1\n錯  誤: 執行已被中斷\n");
+  EXPECT_EQ(ReportAfterPlace(o.err, file),
+            "於 3列:   while 1 = 1 do x := x + 1\n錯  誤: 執行已被中斷\n");
 }
 
 TEST_F(Lorvane, ASecondCtrlCEndsAtOnce) {

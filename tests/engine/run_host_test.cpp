@@ -12,29 +12,15 @@
 #include <vector>
 
 #include "engine/gdRunHost.h"
+#include "nested_script.h"
 #include "platform/native_stack.h"
 #include "script_fixture.h"
 
 namespace lvtest {
 namespace {
 
-// Rows (0-based) on the left.
-constexpr const char* kNested =
-    "var g: integer;\n"                       // 0
-    "function inner(N: integer): integer;\n"  // 1
-    "begin\n"                                 // 2
-    "  result := N * 2\n"                     // 3
-    "end;\n"                                  // 4
-    "function outer(N: integer): integer;\n"  // 5
-    "var k: integer;\n"                       // 6
-    "begin\n"                                 // 7
-    "  k := inner(N) + 1;\n"                  // 8
-    "  result := k + 1\n"                     // 9
-    "end;\n"                                  // 10
-    "begin\n"                                 // 11
-    "  g := outer(1);\n"                      // 12
-    "  result := g + 1\n"                     // 13
-    "end";                                    // 14
+// The shared script of nested calls (rows in nested_script.h).
+constexpr const char* kNested = nested::kScript;
 
 // Records every pause and answers with the next of its planned modes
 // (Continue once they are used up); a hook may act while paused.

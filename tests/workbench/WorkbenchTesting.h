@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -136,6 +139,24 @@ class WorkbenchTest : public testing::Test {
   TScriptedPrompter prompter;
   TScriptedDialogs dialogs;
   std::unique_ptr<wb::TfInterpreterDemo> window_;
+};
+
+// A WorkbenchTest with a temporary folder for the script files it writes
+// and reads back.
+class FileWorkbenchTest : public WorkbenchTest {
+ protected:
+  QString Path(const char* name) { return dir.filePath(name); }
+  void Write(const char* name, const QByteArray& bytes) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QByteArray Read(const char* name) {
+    QFile f(Path(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  QTemporaryDir dir;  // removed with the test
 };
 
 }  // namespace wbtest

@@ -22,18 +22,8 @@
 namespace wbtest {
 namespace {
 
-class DocumentTest : public WorkbenchTest {
+class DocumentTest : public FileWorkbenchTest {
  protected:
-  QString Path(const char* name) { return dir.filePath(name); }
-  void Write(const char* name, const QByteArray& bytes) {
-    QFile f(Path(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
-  QByteArray Read(const char* name) {
-    QFile f(Path(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
   void Trigger(const char* action) { Window().findChild<QAction*>(action)->trigger(); }
   // Types `text` at the end of the editor, as the user would.
   void Type(const QString& text) {
@@ -46,7 +36,6 @@ class DocumentTest : public WorkbenchTest {
   static QByteArray Big5(const char* utf8) {
     return QByteArray::fromStdString(lv::cp950::FromUtf8(utf8));
   }
-  QTemporaryDir dir;
 };
 
 TEST_F(DocumentTest, TitleAndModifiedStateFollowEditsUndoAndSaves) {

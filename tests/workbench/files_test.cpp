@@ -12,23 +12,12 @@
 namespace wbtest {
 namespace {
 
-class FilesTest : public WorkbenchTest {
+class FilesTest : public FileWorkbenchTest {
  protected:
-  QString Path(const char* name) { return dir.filePath(name); }
-  void Write(const char* name, const QByteArray& bytes) {
-    QFile f(Path(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
-  QByteArray Read(const char* name) {
-    QFile f(Path(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
   void Load(const char* name) {
     prompter.fileNames = {Path(name)};
     Click("BitBtn10");
   }
-  QTemporaryDir dir;
 };
 
 TEST_F(FilesTest, SaveWritesUtf8OneLinePerLine) {
