@@ -140,8 +140,12 @@ class TgdInterpreter : public lv::TComponent {
   void RequestStop();
   void ClearStopRequest();
   // Asks the run in progress to pause at the next statement (with a host
-  // attached). Any thread.
+  // attached). A request made while no run is in progress pauses the next
+  // one at its first statement; a run clears the request when it ends, and
+  // ClearPauseRequest forgets one made too late for the run it was meant
+  // for. Any thread.
   void RequestPause();
+  void ClearPauseRequest();
   // The rows (0-based) a run with a host pauses at, replacing the earlier
   // ones; and a row to pause at once (run to cursor), -1 for none, which is
   // forgotten at the next pause for whatever reason. Any thread.

@@ -46,6 +46,10 @@ void TgdInterpreter::RequestPause() {
   FRun->Raise(kAttendPause);
 }
 
+void TgdInterpreter::ClearPauseRequest() {
+  FRun->Lower(kAttendPause);
+}
+
 void TgdInterpreter::SetBreakpoints(std::vector<int32_t> rows) {
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

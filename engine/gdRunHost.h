@@ -3,16 +3,16 @@
 // interface the interpreter calls.
 //
 // Threads. A run (TgdInterpreter::Run or SyntaxCheck) may execute on a
-// thread other than the one that made the interpreter, provided nothing
-// else touches the interpreter, its tables, its scanner or its library
-// while the run lasts. The exceptions, safe from any thread at any time:
-// RequestStop, RequestPause, ClearStopRequest, SetBreakpoints and
+// thread other than the one that made the interpreter, provided nothing else
+// touches the interpreter, its tables, its scanner or its library while the
+// run lasts. The exceptions, safe from any thread at any time: RequestStop,
+// RequestPause, ClearStopRequest, ClearPauseRequest, SetBreakpoints and
 // SetRunToRow. IgdRunHost::OnPause is called on the run thread; a host that
-// keeps the run paused simply blocks inside it, and while it does, the
-// run thread may read the interpreter (Snapshot, GetVariables) and write a
-// global (SetVariables) on the host's behalf. Values reach the host only
-// as text (the snapshot) or as deep copies: a value's reference count is
-// not atomic, so a Variant must never be shared between threads.
+// keeps the run paused simply blocks inside it, and while it does, the run
+// thread may read the interpreter (Snapshot, GetVariables) and write a
+// global (SetVariables) on the host's behalf. Values reach the host only as
+// text (the snapshot) or as deep copies: a value's reference count is not
+// atomic, so a Variant must never be shared between threads.
 //
 // In this file, in order: TgdStepMode, TgdPauseReason, TgdPauseEvent, the
 // snapshot (TgdNamedValue, TgdCallFrame, TgdRunSnapshot), IgdRunHost.

@@ -134,7 +134,9 @@ void TfInterpreterDemo::ConnectRunControl() {
 }
 
 void TfInterpreterDemo::StartOnRunThread(TRunKind kind, std::function<bool()> task) {
+  // A 停止 or 暫停 pressed as the last run was ending is not for this one.
   gdInterpreter1->ClearStopRequest();
+  gdInterpreter1->ClearPauseRequest();
   const std::set<int>& rows = reBlackPoint->Breakpoints();
   gdInterpreter1->SetBreakpoints(std::vector<int32_t>(rows.begin(), rows.end()));
   gdInterpreter1->SetRunHost(pauser_);

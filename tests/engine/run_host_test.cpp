@@ -187,6 +187,11 @@ TEST_F(RunHostTest, APauseRequestPausesAtTheNextStatement) {
   ASSERT_TRUE(Run(kNested)) << Report();
   ASSERT_EQ(host.Rows(), (Rows{12}));
   EXPECT_EQ(host.pauses[0].Reason, TgdPauseReason::PauseRequest);
+  // A request cleared before the run is forgotten; a run clears its own.
+  interp.RequestPause();
+  interp.ClearPauseRequest();
+  ASSERT_TRUE(Run(kNested)) << Report();
+  EXPECT_EQ(host.Rows(), (Rows{12}));
 }
 
 // ---- stopping without a host ----
