@@ -141,6 +141,24 @@ bool OwnsEnd(RepT& rep, size_t len) {
   return true;
 }
 
+// The representation of `left`'s `len` units followed by `right`'s first
+// `add`: `left`'s own buffer, appended in place and held once more, when
+// `left` may grow it; a new buffer holding both otherwise.
+template <class RepT>
+RepT* Appended(RepT* left, size_t len, const RepT* right, size_t add) {
+  const auto* src = right->text.data();
+  if (OwnsEnd(*left, len)) {
+    GrowAndAppend(left->text, src, add);
+    ++left->refs;
+    return left;
+  }
+  auto* rep = new RepT;
+  rep->text.reserve(len + add);
+  rep->text.append(left->text.data(), len);
+  rep->text.append(src, add);
+  return rep;
+}
+
 }  // namespace
 
 Variant Variant::AppendText(const Variant& left, const Variant& right) {
@@ -154,39 +172,12 @@ Variant Variant::AppendText(const Variant& left, const Variant& right) {
     CheckTextSize<char>(need);
   Variant r;
   r.kind_ = left.kind_;
-  if (wide) {
-    auto* lrep = static_cast<WideRep*>(left.rep_);
-    const char16_t* src = static_cast<const WideRep*>(right.rep_)->text.data();
-    if (OwnsEnd(*lrep, left.len_)) {
-      GrowAndAppend(lrep->text, src, add);
-      r.rep_ = lrep;
-      ++lrep->refs;
-    } else {
-      std::u16string s;
-      s.reserve(need);
-      s.append(lrep->text.data(), left.len_);
-      s.append(src, add);
-      auto* rep = new WideRep;
-      rep->text = std::move(s);
-      r.rep_ = rep;
-    }
-  } else {
-    auto* lrep = static_cast<StringRep*>(left.rep_);
-    const char* src = static_cast<const StringRep*>(right.rep_)->text.data();
-    if (OwnsEnd(*lrep, left.len_)) {
-      GrowAndAppend(lrep->text, src, add);
-      r.rep_ = lrep;
-      ++lrep->refs;
-    } else {
-      std::string s;
-      s.reserve(need);
-      s.append(lrep->text.data(), left.len_);
-      s.append(src, add);
-      auto* rep = new StringRep;
-      rep->text = std::move(s);
-      r.rep_ = rep;
-    }
-  }
+  if (wide)
+    r.rep_ = Appended(static_cast<WideRep*>(left.rep_), left.len_,
+                      static_cast<const WideRep*>(right.rep_), add);
+  else
+    r.rep_ = Appended(static_cast<StringRep*>(left.rep_), left.len_,
+                      static_cast<const StringRep*>(right.rep_), add);
   r.len_ = static_cast<uint32_t>(need);
   return r;
 }
