@@ -10,6 +10,7 @@ TRunPauser::TRunPauser(QObject* parent) : QObject(parent) {}
 
 void TRunPauser::Resume(TgdStepMode mode) {
   std::lock_guard<std::mutex> lock(mutex_);
+  answeredId_ = pausedId_.load();
   command_ = mode;
   change_.notify_all();
 }

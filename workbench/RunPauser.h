@@ -26,8 +26,10 @@ class TRunPauser : public QObject, public IgdRunHost {
   explicit TRunPauser(QObject* parent);
 
   // ---- the window's thread ----
-  // The number of the pause the run waits in; 0 while it runs on.
-  int PausedId() const { return pausedId_.load(); }
+  // Pause `id` still waits for the window's word: the run stands in it and
+  // the window has not told it to go on. A report of the pause that arrives
+  // after Resume (a write's report crossing the resume) is stale.
+  bool Awaits(int id) const { return id != 0 && id == pausedId_.load() && id != answeredId_; }
   // The paused run goes on in `mode`.
   void Resume(TgdStepMode mode);
   // The paused run sets global `name` (code page 950) to the text `value`
@@ -59,6 +61,7 @@ class TRunPauser : public QObject, public IgdRunHost {
   bool released_ = false;               // no pause blocks (a stop is under way)
   int lastId_ = 0;                      // number of the latest pause of the run thread
   std::atomic<int> pausedId_{0};        // the pause waited in; 0: none
+  int answeredId_ = 0;                  // the pause last resumed (window's thread only)
 };
 
 }  // namespace wb

@@ -232,7 +232,7 @@ int TfInterpreterDemo::CaretRow() const {
 void TfInterpreterDemo::ShowPause(int id, const TgdPauseEvent& event,
                                   const TgdRunSnapshot& snapshot) {
   // A report the run has already left behind (a resume crossed it).
-  if (!IsRunning() || pauser_->PausedId() != id) return;
+  if (!IsRunning() || !pauser_->Awaits(id)) return;
   paused_ = event;
   pausedSnapshot_ = snapshot;
   reBlackPoint->SetPausedLine(event.Row);

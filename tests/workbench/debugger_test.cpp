@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "workbench/CompletionList.h"
 #include "workbench/MarkMargin.h"
 #include "workbench/PausedValueTip.h"
+#include "workbench/RunPauser.h"
 #include "workbench/WordAssist.h"
 #include "workbench/WorkbenchTesting.h"
 
@@ -265,12 +267,25 @@ TEST_F(DebuggerTest, SetWritesAChangedGlobalIntoThePausedRun) {
   ASSERT_TRUE(Window().IsPaused());
   ASSERT_EQ(ValueOf("vleVariables", "X"), "1");
   auto* table = Find<QTableWidget>("vleVariables");
-  table->item(static_cast<int>(Column("vleVariables", 0).indexOf("X")), 1)->setText("41");
-  Click("BitBtn4");
+  auto setX = [&](const char* text) {
+    table->item(static_cast<int>(Column("vleVariables", 0).indexOf("X")), 1)->setText(text);
+  };
   // The run reports its state again once it has written the value.
-  ASSERT_TRUE(WaitUntil([&] { return ValueOf("vleVariables", "X") == "41"; }));
+  auto* pauser = Window().findChild<wb::TRunPauser*>();
+  ASSERT_NE(pauser, nullptr);
+  QSignalSpy reports(pauser, &wb::TRunPauser::paused);
+  setX("41");
+  Click("BitBtn4");
+  ASSERT_TRUE(WaitUntil([&] { return reports.count() >= 1; }));
+  EXPECT_EQ(ValueOf("vleVariables", "X"), "41");
+  // Written and at once told to go on: the write still lands first, and its
+  // report, arriving after the resume, does not pause the window again.
+  setX("42");
+  Click("BitBtn4");
   PressAndWait("bContinue");
-  EXPECT_EQ(MemoText("mResult"), "41");
+  EXPECT_TRUE(WaitForEnd());
+  EXPECT_FALSE(Window().IsPaused());
+  EXPECT_EQ(MemoText("mResult"), "42");
 }
 
 TEST(PausedValueTipTest, TheRoutinesNamesComeBeforeTheGlobalsInEitherCase) {
