@@ -14,6 +14,7 @@
 
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
+#include "engine/gdLookupCache.h"
 #include "engine/gdMessages.h"
 #include "engine/gdRunContext.h"
 #include "platform/native_stack.h"
@@ -141,9 +142,9 @@ lv::Variant TgdInterpreter::CallBuiltin(TProcObj& proc, int kind, TCommandList& 
   // called (a library that registered it under the other kind).
   if ((kind == idFunction && !proc.FuncAddr) || (kind == idProcedure && !proc.ProcAddr))
     RaiseNamed(TMsgId::kNoRoutine, written, false);
-  const TCallerState caller(LocalVariables, FLocalsOwner, FLocalsBase, FCurrSection);
+  const TCallerState caller(LocalVariables, FLookup->LocalsOwner, FLookup->LocalsBase, FCurrSection);
   LocalVariables = &args;
-  FLocalsOwner = nullptr;
+  FLookup->LocalsOwner = nullptr;
   FCurrSection = inProc;
   // Control leaves the engine: what the routine may see is brought up to
   // date first.
@@ -159,14 +160,14 @@ lv::Variant TgdInterpreter::CallScriptRoutine(TProcObj& proc, int kind, TCommand
   TgdRunContext& run = *FRun;
   const TCallFrameGuard frame(run, {&proc, StringParser.CurrPos(), &args});
   if (run.StackBelow(run.CallStackLimit)) RaiseTooDeep(TMsgId::kCallTooDeep, run.CallDepth());
-  const TCallerState caller(LocalVariables, FLocalsOwner, FLocalsBase, FCurrSection);
+  const TCallerState caller(LocalVariables, FLookup->LocalsOwner, FLookup->LocalsBase, FCurrSection);
   LocalVariables = &args;
   FCurrSection = inProc;
   // A function's value is the item "result" appended after the parameters
   // and locals; auto-created locals may follow it.
   const int resultAt = kind == idDefineFunc ? AddResultItem(args) : -1;
-  FLocalsOwner = &proc;
-  FLocalsBase = args.GetCount();
+  FLookup->LocalsOwner = &proc;
+  FLookup->LocalsBase = args.GetCount();
   // Run the body, then come back to the call site. After an error the
   // scanner stays where the error arose inside the body.
   const int32_t returnPos = StringParser.CurrPos();

@@ -21,7 +21,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/gdNameInfo.h"
 #include "engine/gdRunHost.h"
 #include "engine/gdStringParser.h"
 #include "platform/component.h"
@@ -38,7 +37,9 @@ enum class TMsgId : int32_t;  // the interpreter's messages (gdMessages.h)
 class IgdTreeView;
 class IgdTreeNode;
 class IgdRichEdit;
-class TgdRunContext;  // the state of a run (gdRunContext.h)
+class TgdRunContext;    // the state of a run (gdRunContext.h)
+class TgdLookupCache;  // the lookup caches (gdLookupCache.h)
+struct TNameInfo;      // what is known about one token text (gdNameInfo.h)
 
 // The section the analysis or execution is in.
 enum TScriptSection : int32_t {
@@ -156,6 +157,13 @@ class TgdInterpreter : public lv::TComponent {
   // run is in progress.
   TgdRunSnapshot Snapshot() const;
 
+  // ---- checking the caches ----
+  // Re-read everything from the text and the tables at every step: no scan
+  // memo replay, no remembered lookups. The plain path the caching one is
+  // checked against; much slower. Set while no run is in progress.
+  void SetReferencePath(bool on);
+  bool ReferencePath() const;
+
  private:
   // ---- private fields, in declaration order ----
   bool FCompleteBooleanEval = false;    // value of CompleteBooleanEval
@@ -217,8 +225,9 @@ class TgdInterpreter : public lv::TComponent {
   // copying: the name it leaves is IdentKey().
   int ClassifyToken(bool AutoCreate);
   // The name the latest classification left (the key, or the name as
-  // found or created); valid until the next classification.
-  const std::string& IdentKey() const { return *FIdentKey; }
+  // found or created); valid until the next classification
+  // (gdLookupCache.h).
+  inline const std::string& IdentKey() const;
   // The keys the engine itself asks IsKeyword about.
   enum TKeyword : uint8_t { kwThen, kwElse, kwDo };
   static constexpr int kKeywordCount = 3;
@@ -250,20 +259,9 @@ class TgdInterpreter : public lv::TComponent {
   // is one), a global variable otherwise.
   int CreateIdent(const std::string& upper, bool inRoutine);
   // The entry of the token just read or previewed: found through the tag
-  // its remembered scan carries, or by its text's id (and then tagged).
-  TNameInfo& TokenInfo() {
-    if (void* tag = StringParser.TokenTag(FNamesTag)) return *static_cast<TNameInfo*>(tag);
-    return TokenInfoSlow();
-  }
-  [[gnu::noinline]] TNameInfo& TokenInfoSlow();
-  // The entry of a text id of the current epoch (SyncTextIds first).
-  TNameInfo& NameInfo(int32_t id);
-  // Keeps the text-id caches in step with the scanner's ids: when those
-  // were given out afresh, everything learnt under the old ones is dropped.
-  void SyncTextIds() {
-    if (StringParser.TextIds().Epoch() != FNamesEpoch) ResyncTextIds();
-  }
-  [[gnu::noinline]] void ResyncTextIds();
+  // its remembered scan carries, or by its text's id (and then tagged)
+  // (gdLookupCache.h).
+  inline TNameInfo& TokenInfo();
 
   // ---- declarations (gdDeclarations.cpp) ----
   void DoVarSection();
@@ -383,51 +381,19 @@ class TgdInterpreter : public lv::TComponent {
   // The value cell found by the latest AnalysisIdent (kinds 1, 2, 10), null
   // otherwise; spares the parsers a second lookup.
   lv::Variant* FIdentCell = nullptr;
-  // The identifier being classified, reused from token to token so that
-  // reading a name allocates nothing once warm. Valid only until the next
-  // identifier is read: its users take what they need from it at once.
-  std::string FName;
   // The target of the assignment DoIdentStatement has just read.
   lv::Variant* FTarget = nullptr;
   // The kind of the token DoTerm previewed after its term as its last step
   // (the term's caller reads it at once).
   TTokenKind FAfterTerm = tkEOF;
-  // What was learnt about each token text, by its id in the scanner's
-  // TextIds() (and through the tag the scanner keeps with a remembered
-  // token): the identifier table's answer (also that it has no row), the
-  // routine, the keyword rows, a literal's value. The table parts hold while their stamp equals
-  // FLookupStamp, which changes whenever the identifier table changes (its
-  // change notice) and at the start of every run and check, so that an
-  // answer never outlives the row or the value it describes.
-  TNameInfoTable FNames;
-  uint32_t FLookupStamp = 1;    // the current stamp of FNames' table parts
-  uint32_t FNamesTag = 1;       // changes whenever FNames is emptied: the stamp of token tags
-  uint32_t FNamesEpoch = 0;     // the TextIds epoch FNames belongs to
-  int32_t FResultId = -1;       // the id of "result" in that epoch
-  int32_t FResultAliasId = -1;  // the id of "結果" in that epoch
-  // Where IdentKey() is: FName, an entry's key or capitalised text, or a
-  // text of TextIds().
-  const std::string* FIdentKey = &FName;
-  int FIdentObserver = 0;  // the caches' change notice on IdentTable
-  // Voids every table part of FNames at once.
-  void ClearLookupCaches();
+  // The lookup caches: the answers per token text, where IdentKey() is,
+  // the locals' learnt positions (gdLookupCache.h).
+  std::unique_ptr<TgdLookupCache> FLookup;
   // The argument lists of the calls in progress, by nesting: a call takes
   // the next one and recycles it when it ends, so a call allocates nothing
   // once the lists are warm.
   std::vector<std::unique_ptr<TCommandList>> FArgLists;
   int FArgLevel = 0;  // argument lists in use
-  // The script routine whose call LocalVariables holds, null for any other
-  // list (a built-in's arguments, a body being checked or declared), whose
-  // names are always searched; and the items its call's list starts with
-  // (parameters, declared locals, the function's result), before any
-  // auto-created local. Every call of a routine starts with the same
-  // items, so a local's position is learnt once (TNameInfo::localAt).
-  const TProcObj* FLocalsOwner = nullptr;
-  int FLocalsBase = 0;
-  // The position of the name of `info` among LocalVariables (the first
-  // item of that name), -1 when there is none.
-  int LocalIndex(TNameInfo& info);
-  [[gnu::noinline]] int LocalIndexSlow(TNameInfo& info);
   // Nesting, active calls and the host's requests (gdRunContext.h).
   std::unique_ptr<TgdRunContext> FRun;
 
