@@ -13,9 +13,12 @@
 //     the constants and the global values between runs, and the lookup
 //     answers hold pointers to their cells.
 //
-// Keyed on the vocabulary version (valid while the version they recorded
-// equals Current()):
-//   - the scanner's alias index of the token table,
+// Keyed on the vocabulary version:
+//   - the scanner's alias index of the token table, rebuilt when the
+//     version it was built at is no longer Version() (on the reference
+//     path too: it is the table itself, read through an index, not a
+//     memory of earlier scans);
+//   and valid while the version they recorded equals Current():
 //   - the interpreter's answers per name (TNameInfo): the identifier-table
 //     lookup, the routine found, the keyword rows, the learnt local
 //     position,
@@ -36,8 +39,9 @@
 //
 // The reference path (TgdInterpreter::SetReferencePath) makes Current()
 // kNever, which no recorded version equals (nor the 0 of a cache that has
-// recorded none yet): nothing learnt is ever trusted, so
-// every token is scanned and every name looked up afresh.
+// recorded none yet): nothing learnt is ever trusted, so every token is
+// scanned and every name looked up afresh (the scanner then never trusts
+// its stepping either).
 //
 // In this file: TgdVocabulary.
 #pragma once
