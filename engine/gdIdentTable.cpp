@@ -123,6 +123,24 @@ const std::string& ResultAlias() {
 
 }  // namespace
 
+// The classification of a name, apart from the entry points the parsers
+// call (AnalysisIdent, ClassifyToken): what the table, the value lists and
+// the locals say about it, remembered in its TNameInfo entry.
+struct TIdentClassifier {
+  // The classification of the text of `entry` (the common part of
+  // AnalysisIdent and ClassifyToken) and its first lookup of a name.
+  static int ClassifyName(TgdInterpreter& in, TNameInfo& entry, bool AutoCreate);
+  [[gnu::noinline]] static int ClassifySlow(TgdInterpreter& in, TNameInfo& info, bool AutoCreate,
+                                            bool inRoutine);
+  // A name the table has no row for: -1, or (AutoCreate) created.
+  [[gnu::noinline]] static int NotInTable(TgdInterpreter& in, TNameInfo& info, bool AutoCreate,
+                                          bool inRoutine);
+  // Creates the name `upper` (capitalised; it stays where it is, as
+  // IdentKey()): a local inside a routine (the one of that name when there
+  // is one), a global variable otherwise.
+  static int CreateIdent(TgdInterpreter& in, const std::string& upper, bool inRoutine);
+};
+
 void TgdInterpreter::InitIdentTableAndConsts() {
   for (const std::vector<lv::FieldValue>& row : BuiltinValues()) IdentTable.Append(row);
   FConsts.AddVariant("T", lv::Variant(true));
@@ -136,13 +154,14 @@ int TgdInterpreter::AnalysisIdent(std::string& Name, bool AutoCreate) {
   TgdLookupCache& cache = *FLookup;
   const int32_t id = StringParser.TextIds().Intern(Name);
   cache.SyncTextIds(StringParser);
-  const int kind = ClassifyName(cache.NameInfo(StringParser, id), AutoCreate);
+  const int kind =
+      TIdentClassifier::ClassifyName(*this, cache.NameInfo(StringParser, id), AutoCreate);
   if (cache.IdentKey != &Name) Name = *cache.IdentKey;
   return kind;
 }
 
 int TgdInterpreter::ClassifyToken(bool AutoCreate) {
-  return ClassifyName(TokenInfo(), AutoCreate);
+  return TIdentClassifier::ClassifyName(*this, TokenInfo(), AutoCreate);
 }
 
 TNameInfo& TgdLookupCache::TokenInfoSlow(TgdStringParser& parser) {
@@ -162,8 +181,7 @@ TNameInfo& TgdLookupCache::NameInfo(TgdStringParser& parser, int32_t id) {
   return info;
 }
 
-int TgdLookupCache::LocalIndexSlow(TNameInfo& info, const TCommandList& locals,
-                                   uint64_t version) {
+int TgdLookupCache::LocalIndexSlow(TNameInfo& info, const TCommandList& locals, uint64_t version) {
   const int at = locals.indexOf(*info.text);
   // Only what every call of the routine shares is remembered: a position
   // among the fixed items, or that the name is none of them.
@@ -175,19 +193,19 @@ int TgdLookupCache::LocalIndexSlow(TNameInfo& info, const TCommandList& locals,
   return at;
 }
 
-int TgdInterpreter::ClassifyName(TNameInfo& entry, bool AutoCreate) {
-  TgdLookupCache& cache = *FLookup;
-  const TgdVocabulary& vocabulary = StringParser.Vocabulary();
-  FIdentCell = nullptr;
+int TIdentClassifier::ClassifyName(TgdInterpreter& in, TNameInfo& entry, bool AutoCreate) {
+  TgdLookupCache& cache = *in.FLookup;
+  const TgdVocabulary& vocabulary = in.StringParser.Vocabulary();
+  in.FIdentCell = nullptr;
   TNameInfo* info = &entry;
   // Locals come first, matched exactly; "結果" names the routine's result.
-  const bool inRoutine = FCurrSection == inProc && LocalVariables != nullptr;
+  const bool inRoutine = in.FCurrSection == inProc && in.LocalVariables != nullptr;
   if (inRoutine) {
-    if (info->id == cache.ResultAliasId) info = &cache.NameInfo(StringParser, cache.ResultId);
+    if (info->id == cache.ResultAliasId) info = &cache.NameInfo(in.StringParser, cache.ResultId);
     const int at =
-        cache.LocalIndex(*info, *LocalVariables, vocabulary.Current(), vocabulary.Version());
+        cache.LocalIndex(*info, *in.LocalVariables, vocabulary.Current(), vocabulary.Version());
     if (at >= 0) {
-      FIdentCell = &LocalItemCell(*LocalVariables->GetItem(at));
+      in.FIdentCell = &LocalItemCell(*in.LocalVariables->GetItem(at));
       cache.IdentKey = info->text;
       return idLocalVariable;
     }
@@ -196,58 +214,60 @@ int TgdInterpreter::ClassifyName(TNameInfo& entry, bool AutoCreate) {
   // changed is answered from what the lookup found then (also that it found
   // no row).
   if (info->identStamp == vocabulary.Current()) {
-    if (info->kind < 0) return NotInTable(*info, AutoCreate, inRoutine);
-    FIdentCell = info->cell;
+    if (info->kind < 0) return NotInTable(in, *info, AutoCreate, inRoutine);
+    in.FIdentCell = info->cell;
     cache.IdentKey = &info->key;
     return info->kind;
   }
-  return ClassifySlow(*info, AutoCreate, inRoutine);
+  return ClassifySlow(in, *info, AutoCreate, inRoutine);
 }
 
-int TgdInterpreter::ClassifySlow(TNameInfo& info, bool AutoCreate, bool inRoutine) {
+int TIdentClassifier::ClassifySlow(TgdInterpreter& in, TNameInfo& info, bool AutoCreate,
+                                   bool inRoutine) {
   // The table by alias, letter case ignored: the first row in index order,
   // so among equal aliases the smallest kind.
-  TgdLookupCache& cache = *FLookup;
+  TgdLookupCache& cache = *in.FLookup;
   std::string& name = cache.Name;
   name = *info.text;
   cache.IdentKey = &name;
-  const int row = IdentTable.FindFirst(name);
+  const int row = in.IdentTable.FindFirst(name);
   if (row < 0) {
-    info.identStamp = StringParser.Vocabulary().Version();
+    info.identStamp = in.StringParser.Vocabulary().Version();
     info.kind = -1;
-    return NotInTable(info, AutoCreate, inRoutine);
+    return NotInTable(in, info, AutoCreate, inRoutine);
   }
-  name = IdentTable.StringAt(row, kIdentKeyField);
-  const int result = IdentTable.IntAt(row, kIdentTypeField);
+  name = in.IdentTable.StringAt(row, kIdentKeyField);
+  const int result = in.IdentTable.IntAt(row, kIdentTypeField);
   if (result == idConst || result == idVariable) {
     // A row whose value is gone (a table loaded from a file, say) is
     // removed when met; the name is then not found.
-    TVarStringList& values = result == idConst ? FConsts : FVariables;
-    FIdentCell = values.VarObjs(name);
-    if (!FIdentCell) {
-      IdentTable.DeleteRow(row);
+    TVarStringList& values = result == idConst ? in.FConsts : in.FVariables;
+    in.FIdentCell = values.VarObjs(name);
+    if (!in.FIdentCell) {
+      in.IdentTable.DeleteRow(row);
       if (!AutoCreate) return -1;
       // Created from the key the stale row gave it.
       name = lv::cp950::UpperCase(name);
-      return CreateIdent(name, inRoutine);
+      return CreateIdent(in, name, inRoutine);
     }
   }
   // Recorded after the lookup: it changed nothing the answer depends on.
-  info.identStamp = StringParser.Vocabulary().Version();
+  info.identStamp = in.StringParser.Vocabulary().Version();
   info.kind = result;
   info.key = name;
-  info.cell = FIdentCell;
+  info.cell = in.FIdentCell;
   info.proc = nullptr;
   info.procStamp = 0;
   cache.IdentKey = &info.key;
   return result;
 }
 
-int TgdInterpreter::NotInTable(TNameInfo& info, bool AutoCreate, bool inRoutine) {
-  FLookup->IdentKey = info.text;
+int TIdentClassifier::NotInTable(TgdInterpreter& in, TNameInfo& info, bool AutoCreate,
+                                 bool inRoutine) {
+  in.FLookup->IdentKey = info.text;
   if (!AutoCreate) return -1;
   if (info.upper.empty()) info.upper = lv::cp950::UpperCase(*info.text);
-  return CreateIdent(info.upper, inRoutine);
+  return CreateIdent(in, info.upper, inRoutine);
 }
 
 void CheckNewName(std::string_view name) {
@@ -256,25 +276,25 @@ void CheckNewName(std::string_view name) {
                std::string(lv::cp950::Head(name, kIdentNameSize)) + lv::cp950::Lit("…"));
 }
 
-int TgdInterpreter::CreateIdent(const std::string& upper, bool inRoutine) {
+int TIdentClassifier::CreateIdent(TgdInterpreter& in, const std::string& upper, bool inRoutine) {
   // Not found: create it under its capitalised name (single-byte letters
   // only, so "始x" becomes "始X").
   CheckNewName(upper);
-  FLookup->IdentKey = &upper;
+  in.FLookup->IdentKey = &upper;
   if (inRoutine) {
     // A later use of the same name finds the local made by the first one
     // instead of appending another.
-    int at = LocalVariables->indexOf(upper);
+    int at = in.LocalVariables->indexOf(upper);
     if (at < 0) {
-      LocalVariables->add(0, upper, lv::Variant());
-      at = LocalVariables->GetCount() - 1;
+      in.LocalVariables->add(0, upper, lv::Variant());
+      at = in.LocalVariables->GetCount() - 1;
     }
-    FIdentCell = &LocalItemCell(*LocalVariables->GetItem(at));
+    in.FIdentCell = &LocalItemCell(*in.LocalVariables->GetItem(at));
     return idLocalVariable;
   }
-  FVariables.AddVariant(upper, lv::Variant());
-  IdentTable.Append({upper, static_cast<int32_t>(idVariable), upper, ScriptDefineMark()});
-  FIdentCell = FVariables.VarObjs(upper);
+  in.FVariables.AddVariant(upper, lv::Variant());
+  in.IdentTable.Append({upper, static_cast<int32_t>(idVariable), upper, ScriptDefineMark()});
+  in.FIdentCell = in.FVariables.VarObjs(upper);
   return idVariable;
 }
 

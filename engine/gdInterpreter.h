@@ -37,7 +37,7 @@ enum class TMsgId : int32_t;  // the interpreter's messages (gdMessages.h)
 class IgdTreeView;
 class IgdTreeNode;
 class IgdRichEdit;
-class TgdRunContext;    // the state of a run (gdRunContext.h)
+class TgdRunContext;   // the state of a run (gdRunContext.h)
 class TgdLookupCache;  // the lookup caches (gdLookupCache.h)
 struct TNameInfo;      // what is known about one token text (gdNameInfo.h)
 
@@ -248,16 +248,8 @@ class TgdInterpreter : public lv::TComponent {
   // The descriptor of the routine `name` of kind 4 to 7, the routine's
   // identifier just read; null when its list has none.
   TProcObj* FindRoutine(int kind, const std::string& name);
-  // The classification of the text of `entry` (the common part of
-  // AnalysisIdent and ClassifyToken) and its first lookup of a name.
-  int ClassifyName(TNameInfo& entry, bool AutoCreate);
-  [[gnu::noinline]] int ClassifySlow(TNameInfo& info, bool AutoCreate, bool inRoutine);
-  // A name the table has no row for: -1, or (AutoCreate) created.
-  [[gnu::noinline]] int NotInTable(TNameInfo& info, bool AutoCreate, bool inRoutine);
-  // Creates the name `upper` (capitalised; it stays where it is, as
-  // IdentKey()): a local inside a routine (the one of that name when there
-  // is one), a global variable otherwise.
-  int CreateIdent(const std::string& upper, bool inRoutine);
+  // The classification behind them (gdIdentTable.cpp).
+  friend struct TIdentClassifier;
   // The entry of the token just read or previewed: found through the tag
   // its remembered scan carries, or by its text's id (and then tagged)
   // (gdLookupCache.h).
@@ -273,10 +265,8 @@ class TgdInterpreter : public lv::TComponent {
   void DoRoutineSection(bool isFunction);
 
   // ---- statements (gdStatements.cpp) ----
-  enum class TStmtAction : uint8_t;
-  // The table of the statements a keyword starts (gdStatements.cpp).
-  struct TStatementKey;
-  static const TStatementKey kStatementKeys[4];
+  // What reads a statement's identifier (gdStatements.cpp).
+  friend struct TStatementStart;
   // `first`: the kind of the statement's first token when the caller has
   // just read that token and stepped back over it (a block, a repeat
   // body), which is what previewing it again would give, and would change
@@ -288,10 +278,6 @@ class TgdInterpreter : public lv::TComponent {
   [[gnu::always_inline]] inline void RunStatement(bool Execute, TTokenKind first = kNotPreviewed);
   // One token of a block or repeat body (gdStatements.cpp).
   void DoListItem(bool Execute, TTokenKind token, bool& separated, TMsgId missingSeparator);
-  // A statement that starts with an identifier: runs a call at once, reads
-  // an assignment up to its ":=" (locating the target into FTarget), or
-  // names the control statement to run.
-  TStmtAction DoIdentStatement(bool Execute);
   // The value of an assignment, stored into `target` when executing.
   void DoAssignment(bool Execute, lv::Variant* target);
   void DoCompoundStmt(bool Execute);
@@ -335,32 +321,13 @@ class TgdInterpreter : public lv::TComponent {
   void NULLConvert(lv::Variant& left, lv::Variant& right);
 
   // ---- routine calls (gdCalls.cpp) ----
-  class TArgListLease;
   lv::Variant DoFuncFactor(bool Execute, int kind, const std::string& name);
   void DoProcFactor(bool Execute, int kind, const std::string& name);
   void DoExprList(TCommandList& args, bool Execute, int32_t paramCount);
   void DoExprItem(TCommandList& args, bool Execute, int32_t paramCount, int32_t i);
   lv::Variant DoObjectStmt(bool Execute);
-  // Where the routine's identifier stands in the text: the position just
-  // after it and its length, so that the hot path copies no name.
-  struct TWrittenName {
-    int32_t end;
-    int32_t length;
-  };
-  // Raises `id` (SyntaxError when `syntax`) with the name as written.
-  [[noreturn, gnu::cold, gnu::noinline]] void RaiseNamed(TMsgId id, TWrittenName written,
-                                                         bool syntax) const;
-  // The call itself, with `args` as the routine's locals: a built-in
-  // (kinds 4, 5) through its entry, a script routine (kinds 6, 7) by
-  // running its body.
-  lv::Variant CallBuiltin(TProcObj& proc, int kind, TCommandList& args, TWrittenName written);
-  lv::Variant CallScriptRoutine(TProcObj& proc, int kind, TCommandList& args);
-  // Appends a function's "result" item; returns its position.
-  static int AddResultItem(TCommandList& args);
-  // Parts of one argument: its item, its value, a var parameter's binding.
-  TCommandItem* ArgumentSlot(TCommandList& args, int32_t paramCount, int32_t i);
-  static void StoreArgument(TCommandItem& item, const lv::Variant& value);
-  void BindVarArgument(TCommandItem& item);
+  // The calls' own helpers (gdCalls.cpp).
+  friend struct TRoutineCall;
 
   // ---- grammar dictionary (gdGrammarDictionary.cpp) ----
   // The parameter text of the routine `key` of `list`: "(X,var Y)",

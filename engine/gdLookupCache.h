@@ -33,9 +33,9 @@ class TgdLookupCache {
   // token): the identifier table's answer (also that it has no row), the
   // routine, the keyword rows, the local position, a literal's value.
   TNameInfoTable Names;
-  uint32_t NamesEpoch = 0;    // the TextIds epoch Names belongs to
-  int32_t ResultId = -1;      // the id of "result" in that epoch
-  int32_t ResultAliasId = -1; // the id of "結果" in that epoch
+  uint32_t NamesEpoch = 0;     // the TextIds epoch Names belongs to
+  int32_t ResultId = -1;       // the id of "result" in that epoch
+  int32_t ResultAliasId = -1;  // the id of "結果" in that epoch
 
   // The entry of the token just read or previewed, by its text's id (and
   // tagged with it), when the tag was not there.
@@ -78,8 +78,8 @@ class TgdLookupCache {
   int IdentObserver = 0;  // the vocabulary's change notice on IdentTable
 };
 
-inline int TgdLookupCache::LocalIndex(TNameInfo& info, const TCommandList& locals,
-                                      uint64_t current, uint64_t version) {
+inline int TgdLookupCache::LocalIndex(TNameInfo& info, const TCommandList& locals, uint64_t current,
+                                      uint64_t version) {
   if (info.localOwner == LocalsOwner && info.localStamp == current && LocalsOwner) {
     // The position learnt for this routine: still the name's item when no
     // auto-created local moved it (those come after the fixed items).

@@ -33,17 +33,17 @@
 struct TNameInfo {
   int32_t id = -1;                    // the text's id; -1 until the entry is first used
   const std::string* text = nullptr;  // the text (held by the id table)
-  uint64_t identStamp = 0;      // kind, key and cell are current while equal to the version
-  int32_t kind = -1;            // the TIdentKind of the first row with this alias; -1: none
-  std::string key;              // that row's key; kind -1: there is no row
-  std::string upper;            // the text capitalised, once a name without a row was created
-  lv::Variant* cell = nullptr;  // constants and variables: the value cell under the key
-  TProcObj* proc = nullptr;     // routines: the descriptor under the key, while procStamp holds
-  uint64_t procStamp = 0;       // proc is current while equal to the version (and identStamp too)
-  uint64_t keywordStamp = 0;    // keywordBits is current while equal to the version
-  uint32_t keywordBits = 0;     // bit k: a keyword row of this alias has the engine's key k
-  int32_t literalKind = 0;      // the token kind `literal` was read for; 0 (tkEOF): none
-  lv::Variant literal;          // the value of the text read as a number literal
+  uint64_t identStamp = 0;            // kind, key and cell are current while equal to the version
+  int32_t kind = -1;                  // the TIdentKind of the first row with this alias; -1: none
+  std::string key;                    // that row's key; kind -1: there is no row
+  std::string upper;                  // the text capitalised, once a name without a row was created
+  lv::Variant* cell = nullptr;        // constants and variables: the value cell under the key
+  TProcObj* proc = nullptr;   // routines: the descriptor under the key, while procStamp holds
+  uint64_t procStamp = 0;     // proc is current while equal to the version (and identStamp too)
+  uint64_t keywordStamp = 0;  // keywordBits is current while equal to the version
+  uint32_t keywordBits = 0;   // bit k: a keyword row of this alias has the engine's key k
+  int32_t literalKind = 0;    // the token kind `literal` was read for; 0 (tkEOF): none
+  lv::Variant literal;        // the value of the text read as a number literal
   // Where the name stands among the locals of a call of `localOwner`:
   // current while localStamp equals the version. localAt -1 says it is
   // none of the locals every call of that routine starts with.

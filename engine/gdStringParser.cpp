@@ -5,8 +5,8 @@
 // (constructor, InitParser), the token stepping operations when nothing can
 // be replayed (NextToken with and without the deferred history,
 // PreviewNextToken), the deferred history, the memo (ScanAndRemember and
-// its new generations; the memo itself is in gdScanMemo.h), the token text ids, and the line map (CalcLineEndList,
-// PosAtLine). The scanning step itself and the alias lookups are in
+// its new generations; the memo itself is in gdScanMemo.h), the token text ids, and the line map
+// (CalcLineEndList, PosAtLine). The scanning step itself and the alias lookups are in
 // gdScanToken.cpp, the replay of remembered scans inline in the header.
 //
 // The interpreter scans the same positions over and over (loop bodies,

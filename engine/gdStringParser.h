@@ -248,9 +248,9 @@ class TgdStringParser : public lv::StringList {
   std::string FText;             // the lines joined with CR LF, rebuilt by InitParser
   TAliasIndex FExactAliases{false};  // alias bytes -> first matching row (symbol runs)
   TAliasIndex FFoldedAliases{true};  // alias, ASCII letters folded -> first matching row (words)
-  uint64_t FAliasVersion = 0;        // the vocabulary version the two indexes were built at; 0: none
-  int FTableObserver = 0;            // our change observer on TokenTable
-  TgdVocabulary FVocabulary;         // the vocabulary version of this scanner and its interpreter
+  uint64_t FAliasVersion = 0;  // the vocabulary version the two indexes were built at; 0: none
+  int FTableObserver = 0;      // our change observer on TokenTable
+  TgdVocabulary FVocabulary;   // the vocabulary version of this scanner and its interpreter
   // The scan memo (gdScanMemo.h). Trusted only while the history is
   // deferred (a run or check, outside built-in routines); trust is given up
   // at every change of the settings the scanner sees and whenever deferral

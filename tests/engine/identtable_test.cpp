@@ -205,9 +205,19 @@ namespace {
 class Teachable {
  public:
   Teachable()
-      : library_({{"Teach", "", false, 1, {"N"}, nullptr,
+      : library_({{"Teach",
+                   "",
+                   false,
+                   1,
+                   {"N"},
+                   nullptr,
                    [this](TCommandList& a) { Teach(lv::VarToInt32(a.GetItem(0)->Value)); }},
-                  {"G", "", true, 0, {}, [](TCommandList&) { return lv::Variant(int32_t{1}); },
+                  {"G",
+                   "",
+                   true,
+                   0,
+                   {},
+                   [](TCommandList&) { return lv::Variant(int32_t{1}); },
                    nullptr}}) {
     interp.SetSupportFuncs(&library_);
     // "!!" stands for "+" once "!" is a symbol character.
@@ -240,8 +250,9 @@ class Teachable {
       case 3: {  // G now answers 5
         int index;
         ASSERT_TRUE(interp.FuncList.Find("G", index));
-        interp.FuncList.SetObject(index, std::make_unique<TProcObj>(
-                                             [](TCommandList&) { return lv::Variant(int32_t{5}); }, 0));
+        interp.FuncList.SetObject(
+            index,
+            std::make_unique<TProcObj>([](TCommandList&) { return lv::Variant(int32_t{5}); }, 0));
         break;
       }
       case 4:  // "!" is a symbol character
@@ -271,8 +282,7 @@ TEST(VocabularyTest, ChangesDuringARunAreSeenByTheNextStatementAndRun) {
       // The declarations make the row of Y afresh.
       {"an identifier row", "r := r * 10 + Y", "", "= Integer:221", "= Integer:221"},
       {"a built-in routine", "r := r * 10 + G", "", "= Integer:115", "= Integer:555"},
-      {"a symbol character", "r := r * 10 + 1", "r := r !! 100;", "= Integer:211",
-       "= Integer:211"},
+      {"a symbol character", "r := r * 10 + 1", "r := r !! 100;", "= Integer:211", "= Integer:211"},
   };
   for (bool reference : {false, true}) {
     int change = 0;
@@ -280,8 +290,9 @@ TEST(VocabularyTest, ChangesDuringARunAreSeenByTheNextStatementAndRun) {
       ++change;
       const std::string script =
           "var r, i, X, Y: Integer;\nbegin\n  X := 1; Y := 2;\n  for i := 1 to 3 do\n  begin\n"
-          "    if i = 3 then Teach(" + std::to_string(change) + ");\n    " + c.body +
-          "\n  end;\n  " + c.after + "\n  result := r\nend";
+          "    if i = 3 then Teach(" +
+          std::to_string(change) + ");\n    " + c.body + "\n  end;\n  " + c.after +
+          "\n  result := r\nend";
       Teachable t;
       t.interp.SetReferencePath(reference);
       EXPECT_EQ(t.Outcome(script), c.first) << c.what << (reference ? " (reference)" : "");

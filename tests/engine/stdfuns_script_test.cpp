@@ -141,8 +141,8 @@ TEST_F(StdFunsScript, TheReferencePathGivesWhatTheCachesGive) {
       const bool ok = execute ? interp.Run() : interp.SyntaxCheck();
       const TgdStringParser& p = interp.StringParser;
       seen += (ok ? Result() : Report()) + "|" + std::to_string(p.CurrPos()) + "|" +
-              U8(p.PPCurrTokenStr) + " " + U8(p.PCurrTokenStr) + " " + U8(p.CurrTokenStr) +
-              "|" + std::to_string(interp.IdentTable.RowCount()) + "\n";
+              U8(p.PPCurrTokenStr) + " " + U8(p.PCurrTokenStr) + " " + U8(p.CurrTokenStr) + "|" +
+              std::to_string(interp.IdentTable.RowCount()) + "\n";
     }
     for (const std::string& dialog : dialogs.shown) seen += dialog + "\n";
     return seen;
