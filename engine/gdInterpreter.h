@@ -208,8 +208,9 @@ class TgdInterpreter : public lv::TComponent {
   void CheckRoutineBodies();
   // The report for `msg`: the line of the scanner's position and the message.
   std::string InterpretError(const std::string& msg) const;
-  // Clears the run state (nesting, active calls, lookup cache) and arms
-  // the host's requests before a run or check.
+  // Clears the run state (nesting, active calls), starts a new vocabulary
+  // version (the host may have changed the values the lookups point to)
+  // and arms the host's requests before a run or check.
   void ResetDepth();
   // Run (Execute on) or SyntaxCheck (off): one guarded pass over the script.
   bool DoPass(bool Execute);
