@@ -298,6 +298,16 @@ TEST(VocabularyTest, ChangesDuringARunAreSeenByTheNextStatementAndRun) {
       EXPECT_EQ(t.Outcome(script), c.first) << c.what << (reference ? " (reference)" : "");
       EXPECT_EQ(t.Outcome(script), c.second) << c.what << (reference ? " (reference)" : "");
     }
+    // A script routine defined anew by the next script, called in a loop.
+    Teachable t;
+    t.interp.SetReferencePath(reference);
+    const std::string loop =
+        "var r, i: Integer;\nbegin\n  for i := 1 to 3 do r := r * 10 + f;\n"
+        "  result := r\nend";
+    EXPECT_EQ(t.Outcome("function f: Integer;\nbegin\n  result := 1\nend;\n" + loop),
+              "= Integer:111");
+    EXPECT_EQ(t.Outcome("function f: Integer;\nbegin\n  result := 2\nend;\n" + loop),
+              "= Integer:222");
   }
 }
 
