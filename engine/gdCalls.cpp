@@ -14,6 +14,7 @@
 
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
+#include "engine/gdLookupCache.h"
 #include "engine/gdMessages.h"
 #include "engine/gdRunContext.h"
 #include "platform/native_stack.h"
@@ -34,9 +35,36 @@ std::string ArgName(int32_t i) {
 
 }  // namespace
 
+// The helpers of a call that only this file uses.
+struct TRoutineCall {
+  class TArgListLease;
+  // Where the routine's identifier stands in the text: the position just
+  // after it and its length, so that the hot path copies no name.
+  struct TWrittenName {
+    int32_t end;
+    int32_t length;
+  };
+  // Raises `id` (SyntaxError when `syntax`) with the name as written.
+  [[noreturn, gnu::cold, gnu::noinline]] static void RaiseNamed(const TgdInterpreter& in, TMsgId id,
+                                                                TWrittenName written, bool syntax);
+  // The call itself, with `args` as the routine's locals: a built-in
+  // (kinds 4, 5) through its entry, a script routine (kinds 6, 7) by
+  // running its body.
+  static lv::Variant CallBuiltin(TgdInterpreter& in, TProcObj& proc, int kind, TCommandList& args,
+                                 TWrittenName written);
+  static lv::Variant CallScriptRoutine(TgdInterpreter& in, TProcObj& proc, int kind,
+                                       TCommandList& args);
+  // Appends a function's "result" item; returns its position.
+  static int AddResultItem(TCommandList& args);
+  // Parts of one argument: its item, its value, a var parameter's binding.
+  static TCommandItem* ArgumentSlot(TCommandList& args, int32_t paramCount, int32_t i);
+  static void StoreArgument(TCommandItem& item, const lv::Variant& value);
+  static void BindVarArgument(TgdInterpreter& in, TCommandItem& item);
+};
+
 // The argument list of one call: the next list of FArgLists (made when
 // there is none yet), recycled when the call ends.
-class TgdInterpreter::TArgListLease {
+class TRoutineCall::TArgListLease {
  public:
   explicit TArgListLease(TgdInterpreter& owner) : owner_(owner), list(Take(owner)) {}
   ~TArgListLease() {
@@ -62,10 +90,10 @@ class TgdInterpreter::TArgListLease {
 lv::Variant TgdInterpreter::DoFuncFactor(bool Execute, int kind, const std::string& name) {
   // An argument list filled from the routine's template; it is emptied for
   // the next call when this one ends, normally or with an error.
-  const TArgListLease lease(*this);
+  const TRoutineCall::TArgListLease lease(*this);
   TCommandList& args = lease.list;
   TProcObj* proc;
-  TWrittenName written;
+  TRoutineCall::TWrittenName written;
   {
     // A call site nests its arguments' expressions: it counts as one more
     // expression level while they are read.
@@ -77,21 +105,23 @@ lv::Variant TgdInterpreter::DoFuncFactor(bool Execute, int kind, const std::stri
     // copied out of the text only for a message.
     written = {StringParser.CurrPos(), static_cast<int32_t>(StringParser.TokenStr().size())};
     proc = FindRoutine(kind, name);
-    if (!proc) RaiseNamed(TMsgId::kNoRoutine, written, false);
+    if (!proc) TRoutineCall::RaiseNamed(*this, TMsgId::kNoRoutine, written, false);
     CopyParamList(*proc->ParamStruct, args);
     if (proc->ParamCount != 0) {
-      if (!IsSymbol("(")) RaiseNamed(TMsgId::kCallNoLeftParen, written, true);
+      if (!IsSymbol("(")) TRoutineCall::RaiseNamed(*this, TMsgId::kCallNoLeftParen, written, true);
       DoExprList(args, Execute, proc->ParamCount);
-      if (!IsSymbol(")")) RaiseNamed(TMsgId::kCallNoRightParen, written, true);
+      if (!IsSymbol(")")) TRoutineCall::RaiseNamed(*this, TMsgId::kCallNoRightParen, written, true);
     }
   }
   if (!Execute) return lv::Variant::Null();
-  if (kind == idFunction || kind == idProcedure) return CallBuiltin(*proc, kind, args, written);
-  return CallScriptRoutine(*proc, kind, args);
+  if (kind == idFunction || kind == idProcedure)
+    return TRoutineCall::CallBuiltin(*this, *proc, kind, args, written);
+  return TRoutineCall::CallScriptRoutine(*this, *proc, kind, args);
 }
 
-void TgdInterpreter::RaiseNamed(TMsgId id, TWrittenName written, bool syntax) const {
-  const std::string& text = StringParser.JoinedText();
+void TRoutineCall::RaiseNamed(const TgdInterpreter& in, TMsgId id, TWrittenName written,
+                              bool syntax) {
+  const std::string& text = in.StringParser.JoinedText();
   const int32_t start = written.end - written.length - 1;  // 0-based
   std::string name;
   if (start >= 0 && written.end - 1 <= static_cast<int32_t>(text.size()))
@@ -135,49 +165,52 @@ class TCallerState {
 
 }  // namespace
 
-lv::Variant TgdInterpreter::CallBuiltin(TProcObj& proc, int kind, TCommandList& args,
-                                        TWrittenName written) {
+lv::Variant TRoutineCall::CallBuiltin(TgdInterpreter& in, TProcObj& proc, int kind,
+                                      TCommandList& args, TWrittenName written) {
   // A descriptor without the entry its row's kind calls for cannot be
   // called (a library that registered it under the other kind).
   if ((kind == idFunction && !proc.FuncAddr) || (kind == idProcedure && !proc.ProcAddr))
-    RaiseNamed(TMsgId::kNoRoutine, written, false);
-  const TCallerState caller(LocalVariables, FLocalsOwner, FLocalsBase, FCurrSection);
-  LocalVariables = &args;
-  FLocalsOwner = nullptr;
-  FCurrSection = inProc;
+    RaiseNamed(in, TMsgId::kNoRoutine, written, false);
+  const TCallerState caller(in.LocalVariables, in.FLookup->LocalsOwner, in.FLookup->LocalsBase,
+                            in.FCurrSection);
+  in.LocalVariables = &args;
+  in.FLookup->LocalsOwner = nullptr;
+  in.FCurrSection = inProc;
   // Control leaves the engine: what the routine may see is brought up to
   // date first.
-  const THostGate outside(StringParser);
+  const THostGate outside(in.StringParser);
   if (kind == idFunction) return proc.FuncAddr(args);
   proc.ProcAddr(args);
   return lv::Variant();
 }
 
-lv::Variant TgdInterpreter::CallScriptRoutine(TProcObj& proc, int kind, TCommandList& args) {
-  if (NeedsAttention()) [[unlikely]]
-    AttendLoop();
-  TgdRunContext& run = *FRun;
-  const TCallFrameGuard frame(run, {&proc, StringParser.CurrPos(), &args});
+lv::Variant TRoutineCall::CallScriptRoutine(TgdInterpreter& in, TProcObj& proc, int kind,
+                                            TCommandList& args) {
+  if (in.NeedsAttention()) [[unlikely]]
+    in.AttendLoop();
+  TgdRunContext& run = *in.FRun;
+  const TCallFrameGuard frame(run, {&proc, in.StringParser.CurrPos(), &args});
   if (run.StackBelow(run.CallStackLimit)) RaiseTooDeep(TMsgId::kCallTooDeep, run.CallDepth());
-  const TCallerState caller(LocalVariables, FLocalsOwner, FLocalsBase, FCurrSection);
-  LocalVariables = &args;
-  FCurrSection = inProc;
+  const TCallerState caller(in.LocalVariables, in.FLookup->LocalsOwner, in.FLookup->LocalsBase,
+                            in.FCurrSection);
+  in.LocalVariables = &args;
+  in.FCurrSection = inProc;
   // A function's value is the item "result" appended after the parameters
   // and locals; auto-created locals may follow it.
   const int resultAt = kind == idDefineFunc ? AddResultItem(args) : -1;
-  FLocalsOwner = &proc;
-  FLocalsBase = args.GetCount();
+  in.FLookup->LocalsOwner = &proc;
+  in.FLookup->LocalsBase = args.GetCount();
   // Run the body, then come back to the call site. After an error the
   // scanner stays where the error arose inside the body.
-  const int32_t returnPos = StringParser.CurrPos();
-  StringParser.SetCurrPos(proc.ProcPos);
-  DoCompoundStmt(true);
-  StringParser.SetCurrPos(returnPos);
+  const int32_t returnPos = in.StringParser.CurrPos();
+  in.StringParser.SetCurrPos(proc.ProcPos);
+  in.DoCompoundStmt(true);
+  in.StringParser.SetCurrPos(returnPos);
   if (resultAt < 0) return lv::Variant();
   return args.GetItem(resultAt)->Value;
 }
 
-int TgdInterpreter::AddResultItem(TCommandList& args) {
+int TRoutineCall::AddResultItem(TCommandList& args) {
   static const std::string result(kResultName);
   args.add(0, result, lv::Variant());
   return args.GetCount() - 1;
@@ -203,16 +236,16 @@ void TgdInterpreter::DoExprList(TCommandList& args, bool Execute, int32_t paramC
 }
 
 void TgdInterpreter::DoExprItem(TCommandList& args, bool Execute, int32_t paramCount, int32_t i) {
-  TCommandItem* item = ArgumentSlot(args, paramCount, i);
+  TCommandItem* item = TRoutineCall::ArgumentSlot(args, paramCount, i);
   if (item->Code == 1) {
-    BindVarArgument(*item);
+    TRoutineCall::BindVarArgument(*this, *item);
     return;
   }
   const lv::Variant value = DoExpression(Execute);
-  if (Execute) StoreArgument(*item, value);
+  if (Execute) TRoutineCall::StoreArgument(*item, value);
 }
 
-TCommandItem* TgdInterpreter::ArgumentSlot(TCommandList& args, int32_t paramCount, int32_t i) {
+TCommandItem* TRoutineCall::ArgumentSlot(TCommandList& args, int32_t paramCount, int32_t i) {
   if (paramCount == -1) {
     // Any number of arguments: each gets an item of its own, p1, p2, ...
     args.add(0, ArgName(i), lv::Variant());
@@ -226,18 +259,18 @@ TCommandItem* TgdInterpreter::ArgumentSlot(TCommandList& args, int32_t paramCoun
   return args.GetItem(args.GetCount() - 1);
 }
 
-void TgdInterpreter::StoreArgument(TCommandItem& item, const lv::Variant& value) {
+void TRoutineCall::StoreArgument(TCommandItem& item, const lv::Variant& value) {
   item.Value = lv::VarStore(value);
 }
 
 // A var parameter: the plain name of a global variable, bound by reference
 // (also while only parsing).
-void TgdInterpreter::BindVarArgument(TCommandItem& item) {
-  if (StringParser.NextToken() != tkIdent)
-    RaiseSyntax(TMsgId::kVarArgNotIdent, StringParser.TokenStr());
-  const int kind = ClassifyToken(FAutoCreateVariabe);
-  lv::Variant* cell = kind == idVariable ? FVariables.VarObjs(IdentKey()) : nullptr;
-  if (!cell) RaiseSyntax(TMsgId::kVarArgNotVariable, StringParser.TokenStr());
+void TRoutineCall::BindVarArgument(TgdInterpreter& in, TCommandItem& item) {
+  if (in.StringParser.NextToken() != tkIdent)
+    RaiseSyntax(TMsgId::kVarArgNotIdent, in.StringParser.TokenStr());
+  const int kind = in.ClassifyToken(in.FAutoCreateVariabe);
+  lv::Variant* cell = kind == idVariable ? in.FVariables.VarObjs(in.IdentKey()) : nullptr;
+  if (!cell) RaiseSyntax(TMsgId::kVarArgNotVariable, in.StringParser.TokenStr());
   item.Value = lv::Variant::RefTo(cell);
 }
 

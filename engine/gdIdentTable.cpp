@@ -5,14 +5,15 @@
 // In this file, in order: the 48 built-in rows,
 // InitIdentTableAndConsts, AnalysisIdent with its token form ClassifyToken
 // and the lookup they share (locals by their learnt position first), the
-// new-name check, the lookup caches, IdentCell, FindRoutine and IsKeyword
+// new-name check, the lookup cache's routines, IdentCell, FindRoutine and IsKeyword
 // (IsSymbol is inline in the header).
 //
 // Every identifier the interpreter reads is classified, on every loop
 // iteration again. A name is looked up through the table's index
 // (FindFirst, a bisection) and the value lists' bisection once; what was
 // found is remembered by the id of the name as written (TTextIds) until the
-// table changes or the next run starts. The scanner remembers the id with
+// vocabulary changes (gdVocabulary.h), which it also does when the next run
+// starts. The scanner remembers the id with
 // the token, so classifying a name met before costs an array access and,
 // inside a routine, a check of the local at its learnt position; no text
 // is copied.
@@ -20,6 +21,7 @@
 
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
+#include "engine/gdLookupCache.h"
 #include "engine/gdMessages.h"
 #include "platform/cp950.h"
 
@@ -121,6 +123,24 @@ const std::string& ResultAlias() {
 
 }  // namespace
 
+// The classification of a name, apart from the entry points the parsers
+// call (AnalysisIdent, ClassifyToken): what the table, the value lists and
+// the locals say about it, remembered in its TNameInfo entry.
+struct TIdentClassifier {
+  // The classification of the text of `entry` (the common part of
+  // AnalysisIdent and ClassifyToken) and its first lookup of a name.
+  static int ClassifyName(TgdInterpreter& in, TNameInfo& entry, bool AutoCreate);
+  [[gnu::noinline]] static int ClassifySlow(TgdInterpreter& in, TNameInfo& info, bool AutoCreate,
+                                            bool inRoutine);
+  // A name the table has no row for: -1, or (AutoCreate) created.
+  [[gnu::noinline]] static int NotInTable(TgdInterpreter& in, TNameInfo& info, bool AutoCreate,
+                                          bool inRoutine);
+  // Creates the name `upper` (capitalised; it stays where it is, as
+  // IdentKey()): a local inside a routine (the one of that name when there
+  // is one), a global variable otherwise.
+  static int CreateIdent(TgdInterpreter& in, const std::string& upper, bool inRoutine);
+};
+
 void TgdInterpreter::InitIdentTableAndConsts() {
   for (const std::vector<lv::FieldValue>& row : BuiltinValues()) IdentTable.Append(row);
   FConsts.AddVariant("T", lv::Variant(true));
@@ -131,127 +151,123 @@ void TgdInterpreter::InitIdentTableAndConsts() {
 }
 
 int TgdInterpreter::AnalysisIdent(std::string& Name, bool AutoCreate) {
+  TgdLookupCache& cache = *FLookup;
   const int32_t id = StringParser.TextIds().Intern(Name);
-  SyncTextIds();
-  const int kind = ClassifyName(NameInfo(id), AutoCreate);
-  if (FIdentKey != &Name) Name = *FIdentKey;
+  cache.SyncTextIds(StringParser);
+  const int kind =
+      TIdentClassifier::ClassifyName(*this, cache.NameInfo(StringParser, id), AutoCreate);
+  if (cache.IdentKey != &Name) Name = *cache.IdentKey;
   return kind;
 }
 
 int TgdInterpreter::ClassifyToken(bool AutoCreate) {
-  return ClassifyName(TokenInfo(), AutoCreate);
+  return TIdentClassifier::ClassifyName(*this, TokenInfo(), AutoCreate);
 }
 
-TNameInfo& TgdInterpreter::TokenInfoSlow() {
-  const int32_t id = StringParser.TokenTextId();
-  SyncTextIds();
-  TNameInfo& info = NameInfo(id);
-  StringParser.SetTokenTag(&info, FNamesTag);
+TNameInfo& TgdLookupCache::TokenInfoSlow(TgdStringParser& parser) {
+  const int32_t id = parser.TokenTextId();
+  SyncTextIds(parser);
+  TNameInfo& info = NameInfo(parser, id);
+  parser.SetTokenTag(&info);
   return info;
 }
 
-TNameInfo& TgdInterpreter::NameInfo(int32_t id) {
-  TNameInfo& info = FNames.At(id);
+TNameInfo& TgdLookupCache::NameInfo(TgdStringParser& parser, int32_t id) {
+  TNameInfo& info = Names.At(id);
   if (!info.text) {
     info.id = id;
-    info.text = &StringParser.TextIds().Text(id);
+    info.text = &parser.TextIds().Text(id);
   }
   return info;
 }
 
-inline int TgdInterpreter::LocalIndex(TNameInfo& info) {
-  if (info.localOwner == FLocalsOwner && info.localStamp == FLookupStamp && FLocalsOwner) {
-    // The position learnt for this routine: still the name's item when no
-    // auto-created local moved it (those come after the fixed items).
-    if (info.localAt < 0) {
-      if (LocalVariables->GetCount() == FLocalsBase) return -1;
-    } else if (const TCommandItem* item = LocalVariables->GetItem(info.localAt);
-               item && TCommandList::SameName(item->Msg, *info.text)) {
-      return info.localAt;
-    }
-  }
-  return LocalIndexSlow(info);
-}
-
-int TgdInterpreter::LocalIndexSlow(TNameInfo& info) {
-  const int at = LocalVariables->indexOf(*info.text);
+int TgdLookupCache::LocalIndexSlow(TNameInfo& info, const TCommandList& locals, uint64_t version) {
+  const int at = locals.indexOf(*info.text);
   // Only what every call of the routine shares is remembered: a position
   // among the fixed items, or that the name is none of them.
-  if (FLocalsOwner && at < FLocalsBase) {
-    info.localOwner = FLocalsOwner;
-    info.localStamp = FLookupStamp;
+  if (LocalsOwner && at < LocalsBase) {
+    info.localOwner = LocalsOwner;
+    info.localStamp = version;
     info.localAt = at;
   }
   return at;
 }
 
-int TgdInterpreter::ClassifyName(TNameInfo& entry, bool AutoCreate) {
-  FIdentCell = nullptr;
+int TIdentClassifier::ClassifyName(TgdInterpreter& in, TNameInfo& entry, bool AutoCreate) {
+  TgdLookupCache& cache = *in.FLookup;
+  const TgdVocabulary& vocabulary = in.StringParser.Vocabulary();
+  in.FIdentCell = nullptr;
   TNameInfo* info = &entry;
   // Locals come first, matched exactly; "結果" names the routine's result.
-  const bool inRoutine = FCurrSection == inProc && LocalVariables != nullptr;
+  const bool inRoutine = in.FCurrSection == inProc && in.LocalVariables != nullptr;
   if (inRoutine) {
-    if (info->id == FResultAliasId) info = &NameInfo(FResultId);
-    const int at = LocalIndex(*info);
+    if (info->id == cache.ResultAliasId) info = &cache.NameInfo(in.StringParser, cache.ResultId);
+    const int at =
+        cache.LocalIndex(*info, *in.LocalVariables, vocabulary.Current(), vocabulary.Version());
     if (at >= 0) {
-      FIdentCell = &LocalItemCell(*LocalVariables->GetItem(at));
-      FIdentKey = info->text;
+      in.FIdentCell = &LocalItemCell(*in.LocalVariables->GetItem(at));
+      cache.IdentKey = info->text;
       return idLocalVariable;
     }
   }
-  // Then the table by alias; a name met before since the table last
+  // Then the table by alias; a name met before since the vocabulary last
   // changed is answered from what the lookup found then (also that it found
   // no row).
-  if (info->identStamp == FLookupStamp) {
-    if (info->kind < 0) return NotInTable(*info, AutoCreate, inRoutine);
-    FIdentCell = info->cell;
-    FIdentKey = &info->key;
+  if (info->identStamp == vocabulary.Current()) {
+    if (info->kind < 0) return NotInTable(in, *info, AutoCreate, inRoutine);
+    in.FIdentCell = info->cell;
+    cache.IdentKey = &info->key;
     return info->kind;
   }
-  return ClassifySlow(*info, AutoCreate, inRoutine);
+  return ClassifySlow(in, *info, AutoCreate, inRoutine);
 }
 
-int TgdInterpreter::ClassifySlow(TNameInfo& info, bool AutoCreate, bool inRoutine) {
+int TIdentClassifier::ClassifySlow(TgdInterpreter& in, TNameInfo& info, bool AutoCreate,
+                                   bool inRoutine) {
   // The table by alias, letter case ignored: the first row in index order,
   // so among equal aliases the smallest kind.
-  FName = *info.text;
-  FIdentKey = &FName;
-  const int row = IdentTable.FindFirst(FName);
+  TgdLookupCache& cache = *in.FLookup;
+  std::string& name = cache.Name;
+  name = *info.text;
+  cache.IdentKey = &name;
+  const int row = in.IdentTable.FindFirst(name);
   if (row < 0) {
-    info.identStamp = FLookupStamp;
+    info.identStamp = in.StringParser.Vocabulary().Version();
     info.kind = -1;
-    return NotInTable(info, AutoCreate, inRoutine);
+    return NotInTable(in, info, AutoCreate, inRoutine);
   }
-  FName = IdentTable.StringAt(row, kIdentKeyField);
-  const int result = IdentTable.IntAt(row, kIdentTypeField);
+  name = in.IdentTable.StringAt(row, kIdentKeyField);
+  const int result = in.IdentTable.IntAt(row, kIdentTypeField);
   if (result == idConst || result == idVariable) {
     // A row whose value is gone (a table loaded from a file, say) is
     // removed when met; the name is then not found.
-    TVarStringList& values = result == idConst ? FConsts : FVariables;
-    FIdentCell = values.VarObjs(FName);
-    if (!FIdentCell) {
-      IdentTable.DeleteRow(row);
+    TVarStringList& values = result == idConst ? in.FConsts : in.FVariables;
+    in.FIdentCell = values.VarObjs(name);
+    if (!in.FIdentCell) {
+      in.IdentTable.DeleteRow(row);
       if (!AutoCreate) return -1;
       // Created from the key the stale row gave it.
-      FName = lv::cp950::UpperCase(FName);
-      return CreateIdent(FName, inRoutine);
+      name = lv::cp950::UpperCase(name);
+      return CreateIdent(in, name, inRoutine);
     }
   }
-  info.identStamp = FLookupStamp;
+  // Recorded after the lookup: it changed nothing the answer depends on.
+  info.identStamp = in.StringParser.Vocabulary().Version();
   info.kind = result;
-  info.key = FName;
-  info.cell = FIdentCell;
+  info.key = name;
+  info.cell = in.FIdentCell;
   info.proc = nullptr;
-  info.procVersion = 0;
-  FIdentKey = &info.key;
+  info.procStamp = 0;
+  cache.IdentKey = &info.key;
   return result;
 }
 
-int TgdInterpreter::NotInTable(TNameInfo& info, bool AutoCreate, bool inRoutine) {
-  FIdentKey = info.text;
+int TIdentClassifier::NotInTable(TgdInterpreter& in, TNameInfo& info, bool AutoCreate,
+                                 bool inRoutine) {
+  in.FLookup->IdentKey = info.text;
   if (!AutoCreate) return -1;
   if (info.upper.empty()) info.upper = lv::cp950::UpperCase(*info.text);
-  return CreateIdent(info.upper, inRoutine);
+  return CreateIdent(in, info.upper, inRoutine);
 }
 
 void CheckNewName(std::string_view name) {
@@ -260,43 +276,34 @@ void CheckNewName(std::string_view name) {
                std::string(lv::cp950::Head(name, kIdentNameSize)) + lv::cp950::Lit("…"));
 }
 
-int TgdInterpreter::CreateIdent(const std::string& upper, bool inRoutine) {
+int TIdentClassifier::CreateIdent(TgdInterpreter& in, const std::string& upper, bool inRoutine) {
   // Not found: create it under its capitalised name (single-byte letters
   // only, so "始x" becomes "始X").
   CheckNewName(upper);
-  FIdentKey = &upper;
+  in.FLookup->IdentKey = &upper;
   if (inRoutine) {
     // A later use of the same name finds the local made by the first one
     // instead of appending another.
-    int at = LocalVariables->indexOf(upper);
+    int at = in.LocalVariables->indexOf(upper);
     if (at < 0) {
-      LocalVariables->add(0, upper, lv::Variant());
-      at = LocalVariables->GetCount() - 1;
+      in.LocalVariables->add(0, upper, lv::Variant());
+      at = in.LocalVariables->GetCount() - 1;
     }
-    FIdentCell = &LocalItemCell(*LocalVariables->GetItem(at));
+    in.FIdentCell = &LocalItemCell(*in.LocalVariables->GetItem(at));
     return idLocalVariable;
   }
-  FVariables.AddVariant(upper, lv::Variant());
-  IdentTable.Append({upper, static_cast<int32_t>(idVariable), upper, ScriptDefineMark()});
-  FIdentCell = FVariables.VarObjs(upper);
+  in.FVariables.AddVariant(upper, lv::Variant());
+  in.IdentTable.Append({upper, static_cast<int32_t>(idVariable), upper, ScriptDefineMark()});
+  in.FIdentCell = in.FVariables.VarObjs(upper);
   return idVariable;
 }
 
-void TgdInterpreter::ResyncTextIds() {
-  FNames.Clear();
-  ++FNamesTag;
-  TTextIds& ids = StringParser.TextIds();
-  FNamesEpoch = ids.Epoch();
-  FResultId = ids.Intern(kResultName);
-  FResultAliasId = ids.Intern(ResultAlias());
-}
-
-void TgdInterpreter::ClearLookupCaches() {
-  if (++FLookupStamp == 0) {  // wrapped: no old entry may look current
-    FNames.Clear();
-    ++FNamesTag;
-    FLookupStamp = 1;
-  }
+void TgdLookupCache::ResyncTextIds(TgdStringParser& parser) {
+  Names.Clear();
+  TTextIds& ids = parser.TextIds();
+  NamesEpoch = ids.Epoch();
+  ResultId = ids.Intern(kResultName);
+  ResultAliasId = ids.Intern(ResultAlias());
 }
 
 lv::Variant* TgdInterpreter::IdentCellOfRow(int kind, const std::string& name) {
@@ -320,14 +327,16 @@ TProcObj* TgdInterpreter::FindRoutine(int kind, const std::string& name) {
   const TProcList& list = (kind == idFunction || kind == idProcedure) ? FuncList : DefineFuncList;
   // The routine's identifier has just been read: what its classification
   // found is reused while it names this routine and the list is unchanged.
+  // (A change of either list is a change of the vocabulary.)
   TNameInfo& info = TokenInfo();
-  const bool current = info.identStamp == FLookupStamp && info.kind == kind &&
+  const TgdVocabulary& vocabulary = StringParser.Vocabulary();
+  const bool current = info.identStamp == vocabulary.Current() && info.kind == kind &&
                        (&info.key == &name || SameBytes(info.key, name));
-  if (current && info.procVersion == list.Version()) return info.proc;
+  if (current && info.procStamp == vocabulary.Current()) return info.proc;
   TProcObj* proc = list.FindProc(name);
   if (current) {
     info.proc = proc;
-    info.procVersion = list.Version();
+    info.procStamp = vocabulary.Version();
   }
   return proc;
 }
@@ -364,12 +373,12 @@ bool TgdInterpreter::IsKeyword(std::string_view Key) {
 bool TgdInterpreter::IsKeyword(TKeyword key) {
   if (StringParser.NextToken() != tkIdent) return false;
   TNameInfo& info = TokenInfo();
-  if (info.keywordStamp != FLookupStamp) {
+  if (info.keywordStamp != StringParser.Vocabulary().Current()) {
     info.keywordBits = 0;
     for (int k = 0; k < kKeywordCount; ++k)
       if (HasKeywordRow(IdentTable, StringParser.TokenStr(), kKeywordKeys[k]))
         info.keywordBits |= 1u << k;
-    info.keywordStamp = FLookupStamp;
+    info.keywordStamp = StringParser.Vocabulary().Version();
   }
   return (info.keywordBits >> key) & 1u;
 }

@@ -1,6 +1,7 @@
 // What the engine's source files share besides the chief header: the
 // columns of the two vocabulary tables, fixed names, and small helpers on
-// the scanner, values and argument lists.
+// the scanner, values and argument lists. Brings the lookup cache's inline
+// routines along (gdLookupCache.h).
 //
 // In this file: the identifier-table and token-table columns, the new-name
 // check, the fixed names and declaration keys, the comment-reading guard,
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/gdLookupCache.h"  // the parsers' inline lookups (TokenInfo, IdentKey)
 #include "engine/gdStringParser.h"
 #include "platform/variant.h"
 #include "platform/variant_ops.h"

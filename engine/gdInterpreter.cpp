@@ -5,12 +5,13 @@
 // operations (ClearScriptDefine, ClearVariables); Run and SyntaxCheck with
 // the pass over the script (DoScript), the declaration pass
 // (AnalysisSection) and block pairing (FindPairEnd); the error report
-// (InterpretError).
+// (InterpretError); the reference path switch.
 #include "engine/gdInterpreter.h"
 
 #include <new>
 
 #include "engine/gdInternals.h"
+#include "engine/gdLookupCache.h"
 #include "engine/gdMessages.h"
 #include "engine/gdRunContext.h"
 #include "platform/cp950.h"
@@ -46,13 +47,18 @@ constexpr bool OpensBlock(TTokenKind kind) {
 // ---- construction ----
 
 TgdInterpreter::TgdInterpreter(lv::TComponent* owner)
-    : lv::TComponent(owner), FRun(std::make_unique<TgdRunContext>()) {
+    : lv::TComponent(owner),
+      FLookup(std::make_unique<TgdLookupCache>()),
+      FRun(std::make_unique<TgdRunContext>()) {
   IdentTable.AddField({"IdentAlias", lv::FieldType::String, kIdentNameSize, true});
   IdentTable.AddField({"IdentType", lv::FieldType::Integer, 0, true});
   IdentTable.AddField({"IdentKey", lv::FieldType::String, kIdentNameSize, true});
   IdentTable.AddField({"Comment", lv::FieldType::String, kIdentCommentSize, false});
   IdentTable.SetIndexFields("IdentAlias;IdentType");
-  FIdentObserver = IdentTable.AddObserver([this] { ClearLookupCaches(); });
+  // Every change of what a word means is a change of the vocabulary.
+  FLookup->IdentObserver = IdentTable.AddObserver([this] { StringParser.VocabularyChanged(); });
+  FuncList.SetChangeNotice([this] { StringParser.VocabularyChanged(); });
+  DefineFuncList.SetChangeNotice([this] { StringParser.VocabularyChanged(); });
   InitIdentTableAndConsts();
   FCompleteBooleanEval = false;
   FAutoCreateVariabe = false;
@@ -64,7 +70,11 @@ TgdInterpreter::TgdInterpreter(lv::TComponent* owner)
 // the lists), it only learns that this component is gone.
 TgdInterpreter::~TgdInterpreter() {
   NotifyDestroying();
-  IdentTable.RemoveObserver(FIdentObserver);
+  IdentTable.RemoveObserver(FLookup->IdentObserver);
+  // The lists die after this body: their notices must not reach the
+  // scanner, which dies before them.
+  FuncList.SetChangeNotice(nullptr);
+  DefineFuncList.SetChangeNotice(nullptr);
 }
 
 // ---- properties ----
@@ -190,10 +200,19 @@ void TgdInterpreter::ClearVariables() {
 void TgdInterpreter::ResetDepth() {
   FRun->StartPass(lv::ThreadStackLow());
   FArgLevel = 0;
-  FLocalsOwner = nullptr;
+  FLookup->LocalsOwner = nullptr;
   FIdentCell = nullptr;
-  // The host may have changed the value lists since the last run.
-  ClearLookupCaches();
+  // The host may have changed the value lists since the last run, and the
+  // lookup answers point into them.
+  StringParser.VocabularyChanged();
+}
+
+void TgdInterpreter::SetReferencePath(bool on) {
+  StringParser.SetReferencePath(on);
+}
+
+bool TgdInterpreter::ReferencePath() const {
+  return StringParser.ReferencePath();
 }
 
 bool TgdInterpreter::Run() {

@@ -21,7 +21,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/gdNameInfo.h"
 #include "engine/gdRunHost.h"
 #include "engine/gdStringParser.h"
 #include "platform/component.h"
@@ -38,7 +37,9 @@ enum class TMsgId : int32_t;  // the interpreter's messages (gdMessages.h)
 class IgdTreeView;
 class IgdTreeNode;
 class IgdRichEdit;
-class TgdRunContext;  // the state of a run (gdRunContext.h)
+class TgdRunContext;   // the state of a run (gdRunContext.h)
+class TgdLookupCache;  // the lookup caches (gdLookupCache.h)
+struct TNameInfo;      // what is known about one token text (gdNameInfo.h)
 
 // The section the analysis or execution is in.
 enum TScriptSection : int32_t {
@@ -156,6 +157,13 @@ class TgdInterpreter : public lv::TComponent {
   // run is in progress.
   TgdRunSnapshot Snapshot() const;
 
+  // ---- checking the caches ----
+  // Re-read everything from the text and the tables at every step: no scan
+  // memo replay, no remembered lookups. The plain path the caching one is
+  // checked against; much slower. Set while no run is in progress.
+  void SetReferencePath(bool on);
+  bool ReferencePath() const;
+
  private:
   // ---- private fields, in declaration order ----
   bool FCompleteBooleanEval = false;    // value of CompleteBooleanEval
@@ -200,8 +208,9 @@ class TgdInterpreter : public lv::TComponent {
   void CheckRoutineBodies();
   // The report for `msg`: the line of the scanner's position and the message.
   std::string InterpretError(const std::string& msg) const;
-  // Clears the run state (nesting, active calls, lookup cache) and arms
-  // the host's requests before a run or check.
+  // Clears the run state (nesting, active calls), starts a new vocabulary
+  // version (the host may have changed the values the lookups point to)
+  // and arms the host's requests before a run or check.
   void ResetDepth();
   // Run (Execute on) or SyntaxCheck (off): one guarded pass over the script.
   bool DoPass(bool Execute);
@@ -217,8 +226,9 @@ class TgdInterpreter : public lv::TComponent {
   // copying: the name it leaves is IdentKey().
   int ClassifyToken(bool AutoCreate);
   // The name the latest classification left (the key, or the name as
-  // found or created); valid until the next classification.
-  const std::string& IdentKey() const { return *FIdentKey; }
+  // found or created); valid until the next classification
+  // (gdLookupCache.h).
+  inline const std::string& IdentKey() const;
   // The keys the engine itself asks IsKeyword about.
   enum TKeyword : uint8_t { kwThen, kwElse, kwDo };
   static constexpr int kKeywordCount = 3;
@@ -239,31 +249,12 @@ class TgdInterpreter : public lv::TComponent {
   // The descriptor of the routine `name` of kind 4 to 7, the routine's
   // identifier just read; null when its list has none.
   TProcObj* FindRoutine(int kind, const std::string& name);
-  // The classification of the text of `entry` (the common part of
-  // AnalysisIdent and ClassifyToken) and its first lookup of a name.
-  int ClassifyName(TNameInfo& entry, bool AutoCreate);
-  [[gnu::noinline]] int ClassifySlow(TNameInfo& info, bool AutoCreate, bool inRoutine);
-  // A name the table has no row for: -1, or (AutoCreate) created.
-  [[gnu::noinline]] int NotInTable(TNameInfo& info, bool AutoCreate, bool inRoutine);
-  // Creates the name `upper` (capitalised; it stays where it is, as
-  // IdentKey()): a local inside a routine (the one of that name when there
-  // is one), a global variable otherwise.
-  int CreateIdent(const std::string& upper, bool inRoutine);
+  // The classification behind them (gdIdentTable.cpp).
+  friend struct TIdentClassifier;
   // The entry of the token just read or previewed: found through the tag
-  // its remembered scan carries, or by its text's id (and then tagged).
-  TNameInfo& TokenInfo() {
-    if (void* tag = StringParser.TokenTag(FNamesTag)) return *static_cast<TNameInfo*>(tag);
-    return TokenInfoSlow();
-  }
-  [[gnu::noinline]] TNameInfo& TokenInfoSlow();
-  // The entry of a text id of the current epoch (SyncTextIds first).
-  TNameInfo& NameInfo(int32_t id);
-  // Keeps the text-id caches in step with the scanner's ids: when those
-  // were given out afresh, everything learnt under the old ones is dropped.
-  void SyncTextIds() {
-    if (StringParser.TextIds().Epoch() != FNamesEpoch) ResyncTextIds();
-  }
-  [[gnu::noinline]] void ResyncTextIds();
+  // its remembered scan carries, or by its text's id (and then tagged)
+  // (gdLookupCache.h).
+  inline TNameInfo& TokenInfo();
 
   // ---- declarations (gdDeclarations.cpp) ----
   void DoVarSection();
@@ -275,10 +266,8 @@ class TgdInterpreter : public lv::TComponent {
   void DoRoutineSection(bool isFunction);
 
   // ---- statements (gdStatements.cpp) ----
-  enum class TStmtAction : uint8_t;
-  // The table of the statements a keyword starts (gdStatements.cpp).
-  struct TStatementKey;
-  static const TStatementKey kStatementKeys[4];
+  // What reads a statement's identifier (gdStatements.cpp).
+  friend struct TStatementStart;
   // `first`: the kind of the statement's first token when the caller has
   // just read that token and stepped back over it (a block, a repeat
   // body), which is what previewing it again would give, and would change
@@ -290,10 +279,6 @@ class TgdInterpreter : public lv::TComponent {
   [[gnu::always_inline]] inline void RunStatement(bool Execute, TTokenKind first = kNotPreviewed);
   // One token of a block or repeat body (gdStatements.cpp).
   void DoListItem(bool Execute, TTokenKind token, bool& separated, TMsgId missingSeparator);
-  // A statement that starts with an identifier: runs a call at once, reads
-  // an assignment up to its ":=" (locating the target into FTarget), or
-  // names the control statement to run.
-  TStmtAction DoIdentStatement(bool Execute);
   // The value of an assignment, stored into `target` when executing.
   void DoAssignment(bool Execute, lv::Variant* target);
   void DoCompoundStmt(bool Execute);
@@ -337,32 +322,13 @@ class TgdInterpreter : public lv::TComponent {
   void NULLConvert(lv::Variant& left, lv::Variant& right);
 
   // ---- routine calls (gdCalls.cpp) ----
-  class TArgListLease;
   lv::Variant DoFuncFactor(bool Execute, int kind, const std::string& name);
   void DoProcFactor(bool Execute, int kind, const std::string& name);
   void DoExprList(TCommandList& args, bool Execute, int32_t paramCount);
   void DoExprItem(TCommandList& args, bool Execute, int32_t paramCount, int32_t i);
   lv::Variant DoObjectStmt(bool Execute);
-  // Where the routine's identifier stands in the text: the position just
-  // after it and its length, so that the hot path copies no name.
-  struct TWrittenName {
-    int32_t end;
-    int32_t length;
-  };
-  // Raises `id` (SyntaxError when `syntax`) with the name as written.
-  [[noreturn, gnu::cold, gnu::noinline]] void RaiseNamed(TMsgId id, TWrittenName written,
-                                                         bool syntax) const;
-  // The call itself, with `args` as the routine's locals: a built-in
-  // (kinds 4, 5) through its entry, a script routine (kinds 6, 7) by
-  // running its body.
-  lv::Variant CallBuiltin(TProcObj& proc, int kind, TCommandList& args, TWrittenName written);
-  lv::Variant CallScriptRoutine(TProcObj& proc, int kind, TCommandList& args);
-  // Appends a function's "result" item; returns its position.
-  static int AddResultItem(TCommandList& args);
-  // Parts of one argument: its item, its value, a var parameter's binding.
-  TCommandItem* ArgumentSlot(TCommandList& args, int32_t paramCount, int32_t i);
-  static void StoreArgument(TCommandItem& item, const lv::Variant& value);
-  void BindVarArgument(TCommandItem& item);
+  // The calls' own helpers (gdCalls.cpp).
+  friend struct TRoutineCall;
 
   // ---- grammar dictionary (gdGrammarDictionary.cpp) ----
   // The parameter text of the routine `key` of `list`: "(X,var Y)",
@@ -383,51 +349,19 @@ class TgdInterpreter : public lv::TComponent {
   // The value cell found by the latest AnalysisIdent (kinds 1, 2, 10), null
   // otherwise; spares the parsers a second lookup.
   lv::Variant* FIdentCell = nullptr;
-  // The identifier being classified, reused from token to token so that
-  // reading a name allocates nothing once warm. Valid only until the next
-  // identifier is read: its users take what they need from it at once.
-  std::string FName;
   // The target of the assignment DoIdentStatement has just read.
   lv::Variant* FTarget = nullptr;
   // The kind of the token DoTerm previewed after its term as its last step
   // (the term's caller reads it at once).
   TTokenKind FAfterTerm = tkEOF;
-  // What was learnt about each token text, by its id in the scanner's
-  // TextIds() (and through the tag the scanner keeps with a remembered
-  // token): the identifier table's answer (also that it has no row), the
-  // routine, the keyword rows, a literal's value. The table parts hold while their stamp equals
-  // FLookupStamp, which changes whenever the identifier table changes (its
-  // change notice) and at the start of every run and check, so that an
-  // answer never outlives the row or the value it describes.
-  TNameInfoTable FNames;
-  uint32_t FLookupStamp = 1;    // the current stamp of FNames' table parts
-  uint32_t FNamesTag = 1;       // changes whenever FNames is emptied: the stamp of token tags
-  uint32_t FNamesEpoch = 0;     // the TextIds epoch FNames belongs to
-  int32_t FResultId = -1;       // the id of "result" in that epoch
-  int32_t FResultAliasId = -1;  // the id of "結果" in that epoch
-  // Where IdentKey() is: FName, an entry's key or capitalised text, or a
-  // text of TextIds().
-  const std::string* FIdentKey = &FName;
-  int FIdentObserver = 0;  // the caches' change notice on IdentTable
-  // Voids every table part of FNames at once.
-  void ClearLookupCaches();
+  // The lookup caches: the answers per token text, where IdentKey() is,
+  // the locals' learnt positions (gdLookupCache.h).
+  std::unique_ptr<TgdLookupCache> FLookup;
   // The argument lists of the calls in progress, by nesting: a call takes
   // the next one and recycles it when it ends, so a call allocates nothing
   // once the lists are warm.
   std::vector<std::unique_ptr<TCommandList>> FArgLists;
   int FArgLevel = 0;  // argument lists in use
-  // The script routine whose call LocalVariables holds, null for any other
-  // list (a built-in's arguments, a body being checked or declared), whose
-  // names are always searched; and the items its call's list starts with
-  // (parameters, declared locals, the function's result), before any
-  // auto-created local. Every call of a routine starts with the same
-  // items, so a local's position is learnt once (TNameInfo::localAt).
-  const TProcObj* FLocalsOwner = nullptr;
-  int FLocalsBase = 0;
-  // The position of the name of `info` among LocalVariables (the first
-  // item of that name), -1 when there is none.
-  int LocalIndex(TNameInfo& info);
-  [[gnu::noinline]] int LocalIndexSlow(TNameInfo& info);
   // Nesting, active calls and the host's requests (gdRunContext.h).
   std::unique_ptr<TgdRunContext> FRun;
 

@@ -2,15 +2,17 @@
 // (TTextIds, gdTextIds.h): the identifier table's answer for the name, the
 // routine it names, its keyword rows, and the value of a number literal.
 //
-// Each part carries its own validity, so the owner can void a part for all
-// texts at once by changing a stamp, without touching the entries:
-//   identStamp   the table lookup (kind, key, cell) and the routine (proc),
-//                current while equal to the owner's lookup stamp;
-//   keywordStamp the keyword bits, likewise;
-//   literalKind  the literal value, current for tokens of that kind (the
-//                value depends on the text alone);
+// Each part carries the vocabulary version it was learnt at (gdVocabulary.h)
+// and is current while that equals the vocabulary's Current(), so one bump
+// of the version voids every part of every text at once, without touching
+// the entries:
+//   identStamp   the table lookup (kind, key, cell);
+//   procStamp    the routine (proc) found under that key;
+//   keywordStamp the keyword bits;
 //   localStamp   the position among a script routine's locals, with the
-//                routine it belongs to.
+//                routine it belongs to;
+//   literalKind  the literal value, current for tokens of that kind (the
+//                value depends on the text alone, not on the vocabulary).
 //
 // TNameInfoTable keeps the entries in chunks, so an entry stays where it is
 // while more ids are added and references to it (its key) remain valid;
@@ -31,22 +33,22 @@
 struct TNameInfo {
   int32_t id = -1;                    // the text's id; -1 until the entry is first used
   const std::string* text = nullptr;  // the text (held by the id table)
-  uint32_t identStamp = 0;      // kind, key, cell and proc are current while equal to the stamp
-  int32_t kind = -1;            // the TIdentKind of the first row with this alias; -1: none
-  std::string key;              // that row's key; kind -1: there is no row
-  std::string upper;            // the text capitalised, once a name without a row was created
-  lv::Variant* cell = nullptr;  // constants and variables: the value cell under the key
-  TProcObj* proc = nullptr;     // routines: the descriptor under the key, while procVersion holds
-  uint64_t procVersion = 0;     // version of the routine list proc was found in; 0: none yet
-  uint32_t keywordStamp = 0;    // keywordBits is current while equal to the stamp
-  uint32_t keywordBits = 0;     // bit k: a keyword row of this alias has the engine's key k
-  int32_t literalKind = 0;      // the token kind `literal` was read for; 0 (tkEOF): none
-  lv::Variant literal;          // the value of the text read as a number literal
+  uint64_t identStamp = 0;            // kind, key and cell are current while equal to the version
+  int32_t kind = -1;                  // the TIdentKind of the first row with this alias; -1: none
+  std::string key;                    // that row's key; kind -1: there is no row
+  std::string upper;                  // the text capitalised, once a name without a row was created
+  lv::Variant* cell = nullptr;        // constants and variables: the value cell under the key
+  TProcObj* proc = nullptr;   // routines: the descriptor under the key, while procStamp holds
+  uint64_t procStamp = 0;     // proc is current while equal to the version (and identStamp too)
+  uint64_t keywordStamp = 0;  // keywordBits is current while equal to the version
+  uint32_t keywordBits = 0;   // bit k: a keyword row of this alias has the engine's key k
+  int32_t literalKind = 0;    // the token kind `literal` was read for; 0 (tkEOF): none
+  lv::Variant literal;        // the value of the text read as a number literal
   // Where the name stands among the locals of a call of `localOwner`:
-  // current while localStamp equals the lookup stamp. localAt -1 says it
-  // is none of the locals every call of that routine starts with.
+  // current while localStamp equals the version. localAt -1 says it is
+  // none of the locals every call of that routine starts with.
   const TProcObj* localOwner = nullptr;
-  uint32_t localStamp = 0;
+  uint64_t localStamp = 0;
   int32_t localAt = -1;
 };
 

@@ -106,11 +106,11 @@ void TgdStringParser::RebuildAliases() {
     FExactAliases.Add(alias, entry);
     FFoldedAliases.Add(alias, std::move(entry));
   }
-  FAliasesValid = true;
+  FAliasVersion = FVocabulary.Version();
 }
 
 const TAliasEntry* TgdStringParser::FindAlias(std::string_view text, bool foldCase) {
-  if (!FAliasesValid) RebuildAliases();
+  if (FAliasVersion != FVocabulary.Version()) RebuildAliases();
   return foldCase ? FFoldedAliases.Find(text) : FExactAliases.Find(text);
 }
 
@@ -130,7 +130,7 @@ TTokenKind TgdStringParser::TakeWord(std::string_view word) {
 inline TTokenKind TgdStringParser::ScanSymbolRun(int32_t start, int32_t& pos, int32_t limit) {
   const char* s = FText.data();
   auto at = [s](int32_t p) { return static_cast<unsigned char>(s[p - 1]); };
-  if (!FAliasesValid) RebuildAliases();
+  if (FAliasVersion != FVocabulary.Version()) RebuildAliases();
   // The run is read up to one byte past the longest alias: a run that
   // reaches that length is longer than every alias, so it is no alias.
   const int32_t longest = static_cast<int32_t>(FExactAliases.LongestAlias());

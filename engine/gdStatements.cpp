@@ -31,20 +31,32 @@ bool IsSemicolon(TTokenKind kind, const TgdStringParser& parser) {
 
 }  // namespace
 
+namespace {
+
 // What a statement that starts with an identifier turned out to be, once the
 // identifier has been classified.
-enum class TgdInterpreter::TStmtAction : uint8_t { Done, If, For, While, Repeat, Assign };
+enum class TStmtAction : uint8_t { Done, If, For, While, Repeat, Assign };
 
 // The statements a keyword starts: its key with what DoStatement runs.
-struct TgdInterpreter::TStatementKey {
+struct TStatementKey {
   std::string_view key;
   TStmtAction action;
 };
-constexpr TgdInterpreter::TStatementKey TgdInterpreter::kStatementKeys[] = {
+constexpr TStatementKey kStatementKeys[] = {
     {"if", TStmtAction::If},
     {"for", TStmtAction::For},
     {"while", TStmtAction::While},
     {"repeat", TStmtAction::Repeat},
+};
+
+}  // namespace
+
+// The part of the dispatcher that reads an identifier's statement.
+struct TStatementStart {
+  // A statement that starts with an identifier: runs a call at once, reads
+  // an assignment up to its ":=" (locating the target into FTarget), or
+  // names the control statement to run.
+  static TStmtAction DoIdentStatement(TgdInterpreter& in, bool Execute);
 };
 
 // ---- the dispatcher ----
@@ -62,7 +74,7 @@ inline void TgdInterpreter::RunStatement(bool Execute, TTokenKind first) {
   if (token == tkBegin) {
     DoCompoundStmt(Execute);
   } else if (token == tkIdent) {
-    switch (DoIdentStatement(Execute)) {
+    switch (TStatementStart::DoIdentStatement(*this, Execute)) {
       case TStmtAction::If:
         DoIfStmt(Execute);
         break;
@@ -91,9 +103,9 @@ void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
   RunStatement(Execute, first);
 }
 
-TgdInterpreter::TStmtAction TgdInterpreter::DoIdentStatement(bool Execute) {
-  const int kind = ClassifyToken(FAutoCreateVariabe);
-  const std::string& name = IdentKey();
+TStmtAction TStatementStart::DoIdentStatement(TgdInterpreter& in, bool Execute) {
+  const int kind = in.ClassifyToken(in.FAutoCreateVariabe);
+  const std::string& name = in.IdentKey();
   switch (kind) {
     case -1:
       RaiseGeneral(TMsgId::kStmtUnknownIdent, name);
@@ -103,26 +115,26 @@ TgdInterpreter::TStmtAction TgdInterpreter::DoIdentStatement(bool Execute) {
       RaiseGeneral(TMsgId::kStmtBadKeyword, name);
     case idVariable:
     case idLocalVariable:
-      StringParser.QuickSkip();
-      if (StringParser.NextToken() != tkAssign) RaiseGeneral(TMsgId::kStmtNeedAssign, name);
+      in.StringParser.QuickSkip();
+      if (in.StringParser.NextToken() != tkAssign) RaiseGeneral(TMsgId::kStmtNeedAssign, name);
       // The target is located before the value is computed. A row of these
       // kinds whose entry is gone (an edited table) names nothing.
-      FTarget = nullptr;
+      in.FTarget = nullptr;
       if (Execute) {
-        FTarget = IdentCell(kind, name);
-        if (!FTarget) RaiseGeneral(TMsgId::kStmtUnknownIdent, name);
+        in.FTarget = in.IdentCell(kind, name);
+        if (!in.FTarget) RaiseGeneral(TMsgId::kStmtUnknownIdent, name);
       }
       return TStmtAction::Assign;
     case idFunction:
     case idDefineFunc:
-      DoFuncFactor(Execute, kind, name);
+      in.DoFuncFactor(Execute, kind, name);
       return TStmtAction::Done;
     case idProcedure:
     case idDefineProc:
-      DoProcFactor(Execute, kind, name);
+      in.DoProcFactor(Execute, kind, name);
       return TStmtAction::Done;
     case idObjectVariable:
-      DoObjectStmt(Execute);
+      in.DoObjectStmt(Execute);
       return TStmtAction::Done;
     default:
       // Constants, type names, classes, and kinds an edited table made up.

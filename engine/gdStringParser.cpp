@@ -5,8 +5,8 @@
 // (constructor, InitParser), the token stepping operations when nothing can
 // be replayed (NextToken with and without the deferred history,
 // PreviewNextToken), the deferred history, the memo (ScanAndRemember and
-// its generations), the token text ids, and the line map (CalcLineEndList,
-// PosAtLine). The scanning step itself and the alias lookups are in
+// its new generations; the memo itself is in gdScanMemo.h), the token text ids, and the line map
+// (CalcLineEndList, PosAtLine). The scanning step itself and the alias lookups are in
 // gdScanToken.cpp, the replay of remembered scans inline in the header.
 //
 // The interpreter scans the same positions over and over (loop bodies,
@@ -75,16 +75,13 @@ const char* TokenKindName(int kind) {
 
 // ---- set-up ----
 
-TgdStringParser::TgdStringParser() : FMemo(std::make_unique<TScanMemo[]>(kMemoSlots)) {
+TgdStringParser::TgdStringParser() {
   // Heap buffers from the start: moving one heap string into another
   // exchanges pointers, where moving short in-place strings copies bytes.
   CurrTokenStr.reserve(kHistoryCapacity);
   PCurrTokenStr.reserve(kHistoryCapacity);
   PPCurrTokenStr.reserve(kHistoryCapacity);
-  FTableObserver = TokenTable.AddObserver([this] {
-    FAliasesValid = false;
-    InvalidateMemo();
-  });
+  FTableObserver = TokenTable.AddObserver([this] { VocabularyChanged(); });
   for (char c : kDefaultSymbolChars) SymbolCharSet.set(static_cast<unsigned char>(c));
   TokenTable.AddField({"TokenAlias", lv::FieldType::String, kTokenFieldSize, true});
   TokenTable.AddField({"TokenKind", lv::FieldType::Integer, 0, true});
@@ -103,7 +100,7 @@ TgdStringParser::~TgdStringParser() {
 void TgdStringParser::InitParser(std::string_view text) {
   SetText(text);
   FText = Text();
-  InvalidateMemo();
+  FMemo.Invalidate();
   FCurrPos = FRow = FCol = 1;
   FStrLen = static_cast<int32_t>(text.size());
   // The history starts empty: what was still deferred is dropped with it.
@@ -117,7 +114,7 @@ void TgdStringParser::InitParser(std::string_view text) {
 
 void TgdStringParser::InitParser() {
   FText = Text();
-  InvalidateMemo();
+  FMemo.Invalidate();
   FCurrPos = FRow = FCol = 1;
   FStrLen = static_cast<int32_t>(FText.size());
   CalcLineEndList();
@@ -246,23 +243,14 @@ bool TgdStringParser::HistoryRefers(const TScanMemo& m) const {
 
 // ---- the memo ----
 
-void TgdStringParser::InvalidateMemo() {
-  Distrust();
-  if (++FMemoGeneration == kUntrustedGeneration) {  // wrapped: no old entry may look current
-    for (size_t i = 0; i < kMemoSlots; ++i) FMemo[i].key = 0;
-    FMemoGeneration = 1;
-  }
-}
-
 void TgdStringParser::NewMemoSettings(int32_t limit) {
-  InvalidateMemo();
-  FMemoLimit = limit;
-  FMemoIgnoreComment = FIgnoreComment;
-  FMemoSymbols = SymbolCharSet;
+  // The symbol set is a field anyone may edit: an edit shows here first.
+  if (SymbolCharSet != FMemo.Symbols()) VocabularyChanged();
+  FMemo.Renew(limit, FVocabulary.Version(), SymbolCharSet);
 }
 
 TTokenKind TgdStringParser::ScanAndRemember(int32_t& pos, int32_t limit) {
-  TScanMemo& m = FMemo[static_cast<uint32_t>(pos) & (kMemoSlots - 1)];
+  TScanMemo& m = FMemo.Slot(pos);
   const int32_t start = pos, row = FRow;
   TTokenKind kind;
   try {
@@ -271,7 +259,8 @@ TTokenKind TgdStringParser::ScanAndRemember(int32_t& pos, int32_t limit) {
     FFailedScan.text = FTokenStr;
     FFailedScan.wide = FWideTokenStr;
     FFailedScan.textId = -1;
-    FFailedScan.tagStamp = 0;
+    FFailedScan.textIdEpoch = 0;
+    FFailedScan.tag = nullptr;
     FLastScan = &FFailedScan;
     throw;
   }
@@ -284,8 +273,9 @@ TTokenKind TgdStringParser::ScanAndRemember(int32_t& pos, int32_t limit) {
   m.lineFeeds = FRow - row;
   m.afterLastLf = FPrevPos;
   m.textId = -1;
-  m.tagStamp = 0;
-  m.key = MemoKey(FMemoGeneration, start);
+  m.textIdEpoch = 0;
+  m.tag = nullptr;
+  m.key = FMemo.Key(start);
   FLastScan = &m;
   return kind;
 }

@@ -15,8 +15,9 @@
 // Three things keep the per-token cost low (the interpreter re-scans loop
 // and routine bodies on every pass): the aliases are read through a hash
 // index of the table; the outcome of a scan is remembered per start
-// position and replayed while the text, the table, the symbol set, the
-// limit and IgnoreComment stay the same; and while the interpreter runs,
+// position and replayed while the text, the limit and the vocabulary (the
+// table, the symbol set, IgnoreComment; see gdVocabulary.h) stay the same
+// (gdScanMemo.h); and while the interpreter runs,
 // the token history (CurrTokenStr and the two before it) is kept as
 // references to remembered scans and written out as text only when the run
 // ends or someone else may look (see TDeferredHistory). The interpreter
@@ -37,7 +38,9 @@
 #include <vector>
 
 #include "engine/gdAliasIndex.h"
+#include "engine/gdScanMemo.h"
 #include "engine/gdTextIds.h"
+#include "engine/gdVocabulary.h"
 #include "platform/stringlist.h"
 #include "platform/table.h"
 
@@ -94,8 +97,9 @@ class TgdStringParser : public lv::StringList {
   // `pos` just after the token and sets TokenStr / WideTokenStr.
   TTokenKind ParseString(int32_t& pos, int32_t limit);
   void SetIgnoreComment(bool value) {
+    if (value == FIgnoreComment) return;
     FIgnoreComment = value;
-    Distrust();
+    VocabularyChanged();
   }
   void CalcLineEndList();
   // 0-based index of the line holding position `pos`; -1 with no lines.
@@ -126,15 +130,29 @@ class TgdStringParser : public lv::StringList {
   // The ids of token texts (and of any text the interpreter looks up).
   TTextIds& TextIds() { return FTextIds; }
   // A pointer the interpreter attaches to the remembered scan of the latest
-  // token, with a stamp of its own choosing (not 0): it reads back, null
-  // otherwise, while the scan stays remembered and the stamp is the same.
-  void* TokenTag(uint32_t stamp) const {
-    return FLastScan->tagStamp == stamp ? FLastScan->tag : nullptr;
+  // token, just after asking for its TokenTextId: it reads back while the
+  // scan stays remembered and the text ids are not given out afresh, null
+  // otherwise.
+  void* TokenTag() const {
+    return FLastScan->textIdEpoch == FTextIds.Epoch() ? FLastScan->tag : nullptr;
   }
-  void SetTokenTag(void* tag, uint32_t stamp) {
-    FLastScan->tag = tag;
-    FLastScan->tagStamp = stamp;
+  void SetTokenTag(void* tag) { FLastScan->tag = tag; }
+  // The vocabulary version (gdVocabulary.h) the scanner's and the
+  // interpreter's caches key on.
+  const TgdVocabulary& Vocabulary() const { return FVocabulary; }
+  // Something that decides what words mean changed: every cache keyed on
+  // the vocabulary is void from now on.
+  void VocabularyChanged() {
+    FVocabulary.Bump();
+    FMemo.Distrust();
   }
+  // On: every token is scanned afresh, nothing remembered is replayed (see
+  // TgdInterpreter::SetReferencePath).
+  void SetReferencePath(bool on) {
+    FVocabulary.SetReference(on);
+    VocabularyChanged();
+  }
+  bool ReferencePath() const { return FVocabulary.Reference(); }
   // Writes the deferred token history into CurrTokenStr, PCurrTokenStr and
   // PPCurrTokenStr (see TDeferredHistory).
   void FlushHistory() {
@@ -176,54 +194,20 @@ class TgdStringParser : public lv::StringList {
   // The scanning step proper, without the memo.
   TTokenKind ScanToken(int32_t& pos, int32_t limit);
 
-  // The scan memo. Loops and routine calls scan the same positions again
-  // and again; a scan's outcome depends only on its start, the limit, the
-  // text, the token table, the symbol set and IgnoreComment, so it is kept
-  // per start position and replayed while those stay the same.
-  struct TScanMemo {
-    uint64_t key = 0;          // MemoKey(generation, start); 0: not valid
-    int32_t end = 0;           // where the scan left the position
-    TTokenKind kind = tkEOF;   // what it returned
-    int32_t lineFeeds = 0;     // line feeds the blank skipping passed
-    int32_t afterLastLf = 0;   // the position just after the last of them
-    int32_t textId = -1;       // id of `text` in FTextIds once asked for; -1 before
-    uint32_t textIdEpoch = 0;  // the FTextIds epoch textId belongs to
-    uint32_t tagStamp = 0;     // the stamp `tag` was attached with; 0: none
-    void* tag = nullptr;       // what the interpreter attached (TokenTag)
-    std::string text;          // TokenStr
-    std::u16string wide;       // WideTokenStr
-  };
-  // The key of a valid memo entry: its generation (1 or more) and the
-  // position its scan started at (1 or more), so that one comparison tells
-  // both.
-  static uint64_t MemoKey(uint32_t generation, int32_t start) {
-    return (uint64_t{generation} << 32) | static_cast<uint32_t>(start);
-  }
-  // Slots of the memo (direct-mapped by start position): covers loop bodies
-  // and routines of a few thousand bytes without two starts sharing a slot.
-  static constexpr size_t kMemoSlots = 4096;
-  // The generation FStepBase carries while the settings are not trusted:
-  // no entry ever has it.
-  static constexpr uint32_t kUntrustedGeneration = UINT32_MAX;
   // The memo slot that replays a scan from `pos` up to `limit`, or null.
   // Clamps `pos` and `limit` to the text first, as every scan does, and
   // starts a new generation when the settings have changed, so that after
   // a miss the memo's settings are the current ones.
   TScanMemo* MemoHit(int32_t& pos, int32_t& limit);
-  // The same for NextToken and PreviewNextToken, whose limit is FStrLen,
-  // with the settings taken as trusted (FStepBase).
-  TScanMemo* StepHit(int32_t pos) {
-    TScanMemo& m = FMemo[static_cast<uint32_t>(pos) & (kMemoSlots - 1)];
-    return m.key == (FStepBase | static_cast<uint32_t>(pos)) ? &m : nullptr;
-  }
   // After a step whose scan found the memo's settings current (MemoHit
   // makes them so): while the history is deferred, they are trusted from
-  // then on (FStepBase).
+  // then on, so that NextToken and PreviewNextToken (whose limit is
+  // FStrLen) replay without comparing them. Never on the reference path.
   void Trust() {
-    if (FDeferHistory) FStepBase = MemoKey(FMemoGeneration, 0);
+    if (FDeferHistory && !FVocabulary.Reference()) FMemo.Trust();
   }
   // The settings may have changed: stepping compares them again.
-  void Distrust() { FStepBase = MemoKey(kUntrustedGeneration, 0); }
+  void Distrust() { FMemo.Distrust(); }
   // Replays a remembered scan: the token text, the line feeds passed, the
   // position after the token.
   TTokenKind Replay(TScanMemo& m, int32_t& pos);
@@ -234,10 +218,10 @@ class TgdStringParser : public lv::StringList {
   [[gnu::noinline]] TTokenKind NextTokenEager();
   [[gnu::noinline]] TTokenKind NextTokenSlow();
   [[gnu::noinline]] TTokenKind PreviewSlow();
-  // Starts a new memo generation for a changed limit, symbol set or
-  // IgnoreComment, and records them.
+  // Starts a new memo generation for a changed limit or vocabulary, and
+  // records them; an edited symbol set is noticed here as a change of the
+  // vocabulary.
   void NewMemoSettings(int32_t limit);
-  void InvalidateMemo();
   [[gnu::noinline]] int32_t InternTokenText();
 
   // The deferred history: the remembered scans of the latest NextTokens
@@ -262,23 +246,16 @@ class TgdStringParser : public lv::StringList {
   std::u16string FWideTokenStr;  // text of the tkWStr token being scanned afresh
   bool FIgnoreComment = true;    // skip comments while scanning
   std::string FText;             // the lines joined with CR LF, rebuilt by InitParser
-  TAliasIndex FExactAliases{false};    // alias bytes -> first matching row (symbol runs)
-  TAliasIndex FFoldedAliases{true};    // alias, ASCII letters folded -> first matching row (words)
-  bool FAliasesValid = false;          // the two indexes agree with TokenTable
-  int FTableObserver = 0;              // our change observer on TokenTable
-  std::unique_ptr<TScanMemo[]> FMemo;  // the scan memo, kMemoSlots entries
-  uint32_t FMemoGeneration = 1;        // entries of other generations are stale
-  TSymbolCharSet FMemoSymbols;         // the symbol set the current generation scanned with
-  int32_t FMemoLimit = -1;             // the limit it scanned with
-  bool FMemoIgnoreComment = true;      // the IgnoreComment it scanned with
-  // MemoKey(FMemoGeneration, 0) while the current generation's settings are
-  // known to be the stepping ones (FStrLen, SymbolCharSet, IgnoreComment)
-  // and no code outside the engine has had a chance to change them since:
-  // only while the history is deferred (a run or check, outside built-in
-  // routines). Otherwise the untrusted key, which matches no entry, so that
-  // every step compares the settings first. Reset by every change of the
-  // settings the scanner sees and whenever deferral starts, pauses or ends.
-  uint64_t FStepBase = MemoKey(kUntrustedGeneration, 0);
+  TAliasIndex FExactAliases{false};  // alias bytes -> first matching row (symbol runs)
+  TAliasIndex FFoldedAliases{true};  // alias, ASCII letters folded -> first matching row (words)
+  uint64_t FAliasVersion = 0;  // the vocabulary version the two indexes were built at; 0: none
+  int FTableObserver = 0;      // our change observer on TokenTable
+  TgdVocabulary FVocabulary;   // the vocabulary version of this scanner and its interpreter
+  // The scan memo (gdScanMemo.h). Trusted only while the history is
+  // deferred (a run or check, outside built-in routines); trust is given up
+  // at every change of the settings the scanner sees and whenever deferral
+  // starts, pauses or ends.
+  TgdScanMemo FMemo;
   // What TokenStr / WideTokenStr show after a scan that failed (and before
   // the first scan): the text the failed scan had gathered.
   TScanMemo FFailedScan;
@@ -351,19 +328,17 @@ class TDeferredHistory {
 
 // ---- inline stepping: the replay of remembered scans ----
 
-inline TgdStringParser::TScanMemo* TgdStringParser::MemoHit(int32_t& pos, int32_t& limit) {
+inline TScanMemo* TgdStringParser::MemoHit(int32_t& pos, int32_t& limit) {
   // Never read outside the joined text, whatever limit or position a
   // caller hands in.
   const int32_t textLength = static_cast<int32_t>(FText.size());
   if (limit > textLength) limit = textLength;
   if (pos < 1) pos = 1;
-  if (limit != FMemoLimit || FIgnoreComment != FMemoIgnoreComment ||
-      SymbolCharSet != FMemoSymbols) {
+  if (!FMemo.Matches(limit, FVocabulary.Current(), SymbolCharSet)) {
     NewMemoSettings(limit);
     return nullptr;
   }
-  TScanMemo& m = FMemo[static_cast<uint32_t>(pos) & (kMemoSlots - 1)];
-  return m.key == MemoKey(FMemoGeneration, pos) ? &m : nullptr;
+  return FMemo.Hit(pos);
 }
 
 inline TTokenKind TgdStringParser::Replay(TScanMemo& m, int32_t& pos) {
@@ -385,7 +360,7 @@ inline TTokenKind TgdStringParser::ParseString(int32_t& pos, int32_t limit) {
 // A position below 1 matches no entry (every entry starts at 1 or more), so
 // stepping from one takes the slow path, which moves it to 1.
 inline TTokenKind TgdStringParser::NextToken() {
-  TScanMemo* m = StepHit(FCurrPos);  // trusted settings imply a deferred history
+  TScanMemo* m = FMemo.StepHit(FCurrPos);  // trusted settings imply a deferred history
   if (!m) return NextTokenSlow();
   FPrevPos = FCurrPos;
   const TTokenKind kind = Replay(*m, FCurrPos);
@@ -395,7 +370,7 @@ inline TTokenKind TgdStringParser::NextToken() {
 }
 
 inline TTokenKind TgdStringParser::PreviewNextToken() {
-  TScanMemo* m = StepHit(FCurrPos);
+  TScanMemo* m = FMemo.StepHit(FCurrPos);
   if (!m) return PreviewSlow();
   // Row and Col come back to where they were; only PrevPos keeps the move
   // past line feeds.

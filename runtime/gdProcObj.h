@@ -69,9 +69,9 @@ class TProcObj {
 // Routine names with their descriptors: sorted, names compared without
 // regard to ASCII letter case, a name already present is not added again;
 // the list owns the descriptors. Every change of the entries (adding,
-// deleting, clearing, replacing or detaching a descriptor) counts one
-// version up, so that a descriptor remembered from an earlier lookup can be
-// trusted while the version stays the same.
+// deleting, clearing, replacing or detaching a descriptor) calls the change
+// notice, so that the owner can void a descriptor it remembered from an
+// earlier lookup.
 class TProcList : public lv::StringListOf<TProcObj> {
   using Base = lv::StringListOf<TProcObj>;
 
@@ -85,28 +85,32 @@ class TProcList : public lv::StringListOf<TProcObj> {
   }
 
   int Add(std::string s, std::unique_ptr<TProcObj> obj = nullptr) {
-    ++FVersion;
+    Changed();
     return Base::Add(std::move(s), std::move(obj));
   }
   void Delete(int index) override {
-    ++FVersion;
+    Changed();
     Base::Delete(index);
   }
   void Clear() override {
-    ++FVersion;
+    Changed();
     Base::Clear();
   }
   std::unique_ptr<TProcObj> TakeObject(int index) {
-    ++FVersion;
+    Changed();
     return Base::TakeObject(index);
   }
   void SetObject(int index, std::unique_ptr<TProcObj> obj) {
-    ++FVersion;
+    Changed();
     Base::SetObject(index, std::move(obj));
   }
-  // Changes with every change of the entries; never 0.
-  uint64_t Version() const { return FVersion; }
+  // Sets the function called at every change of the entries, just before
+  // the change is made; none by default.
+  void SetChangeNotice(std::function<void()> notice) { FNotice = std::move(notice); }
 
  private:
-  uint64_t FVersion = 1;  // counts the changes of the entries
+  void Changed() {
+    if (FNotice) FNotice();
+  }
+  std::function<void()> FNotice;  // the owner's change notice, or empty
 };

@@ -1,10 +1,16 @@
 // Tests of the identifier table: the built-in vocabulary, how names are
 // classified (aliases, letter case, locals first, stale rows), automatic
-// creation (also of locals, which are reused), and rows a user edited.
+// creation (also of locals, which are reused), rows a user edited, and
+// changes of the vocabulary (tables, routines, symbols) in the middle of a
+// run.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/gdStringParser.h"
+#include "platform/variant_ops.h"
 #include "script_fixture.h"
+#include "test_library.h"
 
 namespace lvtest {
 namespace {
@@ -185,6 +191,124 @@ TEST_F(IdentTableTest, EditsBetweenRunsAreSeen) {
   interp.IdentTable.Append({Cp("則"), int32_t{0}, std::string("do")});
   interp.IdentTable.Append({Cp("則"), int32_t{0}, std::string("else")});
   EXPECT_EQ(Outcome("begin 如果 0 則 結果 := 5 則 結果 := 6 end"), "= Integer:6");
+}
+
+}  // namespace
+}  // namespace lvtest
+
+namespace lvtest {
+namespace {
+
+// An interpreter whose library can change the vocabulary in the middle of
+// a run: Teach(n) makes change n (see the test below), G is a function
+// that answers 1 until Teach(3) replaces it.
+class Teachable {
+ public:
+  Teachable()
+      : library_({{"Teach",
+                   "",
+                   false,
+                   1,
+                   {"N"},
+                   nullptr,
+                   [this](TCommandList& a) { Teach(lv::VarToInt32(a.GetItem(0)->Value)); }},
+                  {"G",
+                   "",
+                   true,
+                   0,
+                   {},
+                   [](TCommandList&) { return lv::Variant(int32_t{1}); },
+                   nullptr}}) {
+    interp.SetSupportFuncs(&library_);
+    // "!!" stands for "+" once "!" is a symbol character.
+    interp.StringParser.TokenTable.Append({std::string("!!"), int32_t{tkAddOp}, std::string("+")});
+  }
+  ~Teachable() { interp.SetSupportFuncs(nullptr); }
+
+  // "= Kind:text" of `result`, or the report's message.
+  std::string Outcome(const std::string& script) {
+    interp.SetSource(Cp(script));
+    if (!interp.Run()) return U8(interp.ErrorMessage);
+    return "= " + Describe(interp.GetVariables("result"));
+  }
+
+  TgdInterpreter interp;
+
+ private:
+  void Teach(int change) {
+    lv::Table& tokens = interp.StringParser.TokenTable;
+    lv::Table& idents = interp.IdentTable;
+    switch (change) {
+      case 1:  // "-" now adds
+        for (int row = 0; row < tokens.RowCount(); ++row)
+          if (tokens.StringAt(row, 0) == "-") tokens.SetValue(row, 2, std::string("+"));
+        break;
+      case 2:  // the name Y now stands for the variable X
+        for (int row = 0; row < idents.RowCount(); ++row)
+          if (idents.StringAt(row, 0) == "Y") idents.SetValue(row, 2, std::string("X"));
+        break;
+      case 3: {  // G now answers 5
+        int index;
+        ASSERT_TRUE(interp.FuncList.Find("G", index));
+        interp.FuncList.SetObject(
+            index,
+            std::make_unique<TProcObj>([](TCommandList&) { return lv::Variant(int32_t{5}); }, 0));
+        break;
+      }
+      case 4:  // "!" is a symbol character
+        interp.StringParser.SymbolCharSet.set('!');
+        break;
+    }
+  }
+
+  TestLibrary library_;
+};
+
+// What a run learns about its words is replayed on every loop turn; a
+// change of the vocabulary made by a built-in in the middle of the run (at
+// the start of the third turn) is seen by the statements after it, and by
+// the next run of the same script. The reference path, which remembers
+// nothing, gives the same outcomes.
+TEST(VocabularyTest, ChangesDuringARunAreSeenByTheNextStatementAndRun) {
+  struct Case {
+    const char* what;
+    const char* body;    // the loop's statement after Teach
+    const char* after;   // the statement after the loop
+    const char* first;   // the first run's outcome
+    const char* second;  // the second run's
+  };
+  const Case cases[] = {
+      {"a token alias", "r := r + 10 - 1", "", "= Integer:29", "= Integer:33"},
+      // The declarations make the row of Y afresh.
+      {"an identifier row", "r := r * 10 + Y", "", "= Integer:221", "= Integer:221"},
+      {"a built-in routine", "r := r * 10 + G", "", "= Integer:115", "= Integer:555"},
+      {"a symbol character", "r := r * 10 + 1", "r := r !! 100;", "= Integer:211", "= Integer:211"},
+  };
+  for (bool reference : {false, true}) {
+    int change = 0;
+    for (const Case& c : cases) {
+      ++change;
+      const std::string script =
+          "var r, i, X, Y: Integer;\nbegin\n  X := 1; Y := 2;\n  for i := 1 to 3 do\n  begin\n"
+          "    if i = 3 then Teach(" +
+          std::to_string(change) + ");\n    " + c.body + "\n  end;\n  " + c.after +
+          "\n  result := r\nend";
+      Teachable t;
+      t.interp.SetReferencePath(reference);
+      EXPECT_EQ(t.Outcome(script), c.first) << c.what << (reference ? " (reference)" : "");
+      EXPECT_EQ(t.Outcome(script), c.second) << c.what << (reference ? " (reference)" : "");
+    }
+    // A script routine defined anew by the next script, called in a loop.
+    Teachable t;
+    t.interp.SetReferencePath(reference);
+    const std::string loop =
+        "var r, i: Integer;\nbegin\n  for i := 1 to 3 do r := r * 10 + f;\n"
+        "  result := r\nend";
+    EXPECT_EQ(t.Outcome("function f: Integer;\nbegin\n  result := 1\nend;\n" + loop),
+              "= Integer:111");
+    EXPECT_EQ(t.Outcome("function f: Integer;\nbegin\n  result := 2\nend;\n" + loop),
+              "= Integer:222");
+  }
 }
 
 }  // namespace

@@ -108,6 +108,52 @@ TEST_F(StdFunsScript, TheSampleScriptShowsFourResultsEndingIn55) {
                            }));
 }
 
+// The reference path re-reads every token from the text and every name
+// from the tables, remembering nothing. Whatever a host can observe must
+// be the same as on the caching path: the value or the report (with its
+// row), the dialogs, where the scanner stopped, the token history, the
+// table's rows, and the same again for a syntax check.
+TEST_F(StdFunsScript, TheReferencePathGivesWhatTheCachesGive) {
+  const std::string scripts[] = {
+      sample::Text(),
+      "var s, i: Integer; begin for i := 1 to 300 do s := s + i; result := s end",
+      "var s, i: Integer; begin i := 1; while i <= 300 do begin s := s + i; i := i + 1 end; "
+      "result := s end",
+      "var s, i: Integer; begin i := 1; repeat s := s + i; i := i + 1 until i > 300; "
+      "result := s end",
+      "function fib(n: Integer): Integer;\nbegin\n  if n < 2 then result := n else "
+      "result := fib(n - 1) + fib(n - 2);\nend;\nbegin\n  result := fib(12);\nend",
+      "function add3(a, b, c: Integer): Integer;\nbegin\n  result := a + b + c;\nend;\n"
+      "var s, i: Integer;\nbegin\n  for i := 1 to 300 do s := add3(s, i, 1);\n  "
+      "result := s;\nend",
+      // Locals created on first use, then an error inside a routine's loop.
+      "procedure p(n: Integer);\nbegin\n  for k := 1 to n do t := t + k;\n  "
+      "ShowMessage(t);\n  x := 1 / (n - n)\nend;\nbegin\n  p(3)\nend",
+  };
+  interp.SetAutoCreateVariabe(true);
+  auto observe = [&](const std::string& script, bool reference) {
+    interp.SetReferencePath(reference);
+    EXPECT_EQ(interp.ReferencePath(), reference);
+    dialogs.shown.clear();
+    std::string seen;
+    for (const bool execute : {true, false}) {
+      interp.SetSource(Cp(script));
+      const bool ok = execute ? interp.Run() : interp.SyntaxCheck();
+      const TgdStringParser& p = interp.StringParser;
+      seen += (ok ? Result() : Report()) + "|" + std::to_string(p.CurrPos()) + "|" +
+              U8(p.PPCurrTokenStr) + " " + U8(p.PCurrTokenStr) + " " + U8(p.CurrTokenStr) + "|" +
+              std::to_string(interp.IdentTable.RowCount()) + "\n";
+    }
+    for (const std::string& dialog : dialogs.shown) seen += dialog + "\n";
+    return seen;
+  };
+  for (const std::string& script : scripts) {
+    const std::string cached = observe(script, false);
+    EXPECT_EQ(observe(script, true), cached) << script;
+    EXPECT_EQ(observe(script, false), cached) << script;  // and back again
+  }
+}
+
 // ---- attaching and detaching ----
 
 // What the library adds to an interpreter, counted.
