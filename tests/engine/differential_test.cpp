@@ -1,0 +1,635 @@
+// The caching path against the plain one: every script runs through two
+// interpreters set up alike, one remembering scans and lookups as it
+// normally does and one re-reading everything (SetReferencePath), and both
+// must leave the same observable state after a syntax check and after
+// each run: the outcome and report, the scanner position and token
+// history, every global variable, the identifier table, the script
+// routines and the dialogs shown, in order.
+//
+// In this file, in order: the settings drawn from a seed, one side of a
+// pair, what a pass leaves (the observation), the pair and how it reports
+// a disagreement, the collector that names the seed and the script, then
+// the tests: generated scripts by kind, vocabulary edits between runs,
+// host edits between runs of one script, many scripts through one pair,
+// and the check that the comparison sees each kind of difference.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/gdInterpreter.h"
+#include "platform/cp950.h"
+#include "platform/variant_ops.h"
+#include "runtime/fake_dialogs.h"
+#include "runtime/gdSupportFuns.h"
+#include "script_fixture.h"
+#include "script_generator.h"
+
+namespace lvtest {
+namespace {
+
+// Disagreeing scripts reported in full per test; the rest are counted,
+// so that one broken path does not bury the first reports.
+constexpr int kMaxReports = 3;
+// Differing observation lines shown per report.
+constexpr int kMaxDiffLines = 4;
+
+// ---- settings ----
+
+// The interpreter properties both sides of a pair share.
+struct Settings {
+  bool completeBooleanEval = false;
+  bool autoCreate = false;
+  bool autoNullConvert = true;
+};
+
+// Drawn from the seed, so that a case is reproduced by its seed alone.
+Settings SettingsOf(uint32_t seed) {
+  std::mt19937 rng(seed ^ 0x9e3779b9u);
+  Settings s;
+  s.completeBooleanEval = rng() % 2 == 0;
+  s.autoCreate = rng() % 3 == 0;
+  s.autoNullConvert = rng() % 4 != 0;
+  return s;
+}
+
+std::string Describe(const Settings& s) {
+  std::ostringstream out;
+  out << "CompleteBooleanEval=" << s.completeBooleanEval << " AutoCreateVariabe=" << s.autoCreate
+      << " AutoNullConvert=" << s.autoNullConvert;
+  return out.str();
+}
+
+// ---- one side ----
+
+// An interpreter with the standard library attached, as the other engine
+// suites attach it, and dialogs that record what they show.
+struct Side {
+  Side(bool reference, const Settings& s) {
+    library.SetDialogs(&dialogs);
+    interp.SetSupportFuncs(&library);
+    interp.SetCompleteBooleanEval(s.completeBooleanEval);
+    interp.SetAutoCreateVariabe(s.autoCreate);
+    interp.SetAutoNullConvert(s.autoNullConvert);
+    interp.SetReferencePath(reference);
+  }
+  // The interpreter goes first and takes the library's entries with it
+  // (the library only learns it is gone), which costs less than taking
+  // them out one by one.
+  Side(const Side&) = delete;
+  Side& operator=(const Side&) = delete;
+
+  lvrt::FakeDialogs dialogs;  // answers as closing would; records each dialog
+  TgdStdFuns library;         // the standard routines, bound to `dialogs`
+  TgdInterpreter interp;
+};
+
+// ---- the observation ----
+
+// A text on one line: line breaks written as \r and \n. Texts stay in
+// code page 950 (comparing them needs no conversion); a report shows them
+// in UTF-8.
+std::string OneLine(const std::string& text) {
+  if (text.find_first_of("\r\n") == std::string::npos) return text;
+  std::string out;
+  for (char c : text) {
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// A value as "Kind:text". A wide string is shown through the scanner's
+// code page form ("?" for what code page 950 cannot hold, such as a lone
+// surrogate, whose text form the value library refuses) and its UTF-16
+// units, so that two values that read alike still differ here.
+std::string ValueText(const lv::Variant& v) {
+  std::string text;
+  if (v.Kind() == lv::VarKind::WideString) {
+    text = OneLine(TgdStringParser::WideToCodePage(v.RawWide())) + " [";
+    for (char16_t unit : v.RawWide()) text += " " + std::to_string(unit);
+    text += " ]";
+  } else {
+    text = OneLine(lv::VarToText(v));
+  }
+  return std::string(lv::VarKindName(v.Kind())) + ":" + text;
+}
+
+std::string FieldText(const lv::Table& t, int row, int field) {
+  if (t.IsNull(row, field)) return "<null>";
+  if (t.Field(field).type == lv::FieldType::Integer) return std::to_string(t.IntAt(row, field));
+  return OneLine(t.StringAt(row, field));
+}
+
+std::string RowText(const lv::Table& t, int row) {
+  if (row >= t.RowCount()) return "identifier row " + std::to_string(row) + ": (none)";
+  std::string line = "identifier row " + std::to_string(row) + ":";
+  for (int f = 0; f < t.FieldCount(); ++f) line += " | " + FieldText(t, row, f);
+  return line;
+}
+
+// Everything a host can see after a pass but the identifier table (which
+// is compared in place, see TableFacts), one fact a line (code page 950;
+// the dialogs in the UTF-8 the stand-in records). The dialogs shown are
+// taken out of the side's record.
+std::vector<std::string> Observe(Side& side, bool ok) {
+  const TgdInterpreter& in = side.interp;
+  const TgdStringParser& sp = in.StringParser;
+  std::vector<std::string> out;
+  out.push_back("ok: " + std::to_string(ok));
+  out.push_back("report: " + OneLine(in.ErrorMessage));
+  out.push_back("CurrPos: " + std::to_string(sp.CurrPos()));
+  out.push_back("CurrTokenStr: " + OneLine(sp.CurrTokenStr));
+  out.push_back("PCurrTokenStr: " + OneLine(sp.PCurrTokenStr));
+  out.push_back("PPCurrTokenStr: " + OneLine(sp.PPCurrTokenStr));
+  for (const auto& e : in.FVariables)
+    out.push_back("variable " + OneLine(e.str) + " = " + (e.obj ? ValueText(*e.obj) : "<none>"));
+  out.push_back("identifier rows: " + std::to_string(in.IdentTable.RowCount()));
+  for (const auto& e : in.DefineFuncList) {
+    std::string line = "routine " + OneLine(e.str);
+    if (const TProcObj* p = e.obj.get()) {
+      line += " ParamCount=" + std::to_string(p->ParamCount) +
+              " ProcPos=" + std::to_string(p->ProcPos) + " items:";
+      for (int i = 0; i < p->ParamStruct->GetCount(); ++i) {
+        const TCommandItem* item = p->ParamStruct->GetItem(i);
+        line += " " + std::to_string(item->Code) + "/" + OneLine(item->Msg) + "=" +
+                ValueText(item->Value);
+      }
+    }
+    out.push_back(line);
+  }
+  for (const std::string& shown : side.dialogs.shown) out.push_back("dialog: " + Cp(shown));
+  side.dialogs.shown.clear();
+  return out;
+}
+
+// ---- the pair ----
+
+enum class Pass : uint8_t { Check, Run };
+
+// A fact of an observation in UTF-8 for a report; bytes that are no code
+// page 950 text (half a character cut by Copy) as \xNN.
+std::string Shown(const std::string& fact) {
+  try {
+    return U8(fact);
+  } catch (const std::exception&) {
+    std::string out;
+    for (unsigned char c : fact) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      if (c < 0x80)
+        out += static_cast<char>(c);
+      else
+        out += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+    }
+    return out;
+  }
+}
+
+// The rows of two identifier tables that differ (all fields compared), as
+// facts of each side in step: none when the tables agree. Comparing the
+// values in place spares writing out a hundred and more rows per pass.
+void TableFacts(const lv::Table& caching, const lv::Table& reference, std::vector<std::string>& c,
+                std::vector<std::string>& r) {
+  const int rows = std::max(caching.RowCount(), reference.RowCount());
+  for (int row = 0; row < rows && static_cast<int>(c.size()) < kMaxDiffLines; ++row) {
+    bool same = row < caching.RowCount() && row < reference.RowCount();
+    for (int f = 0; same && f < caching.FieldCount(); ++f)
+      same = caching.Value(row, f) == reference.Value(row, f);
+    if (same) continue;
+    c.push_back(RowText(caching, row));
+    r.push_back(RowText(reference, row));
+  }
+}
+
+// What differs between two observations, "" when nothing does.
+std::string Difference(const std::vector<std::string>& caching,
+                       const std::vector<std::string>& reference) {
+  std::ostringstream out;
+  int shown = 0;
+  const size_t n = std::max(caching.size(), reference.size());
+  for (size_t i = 0; i < n && shown < kMaxDiffLines; ++i) {
+    const std::string c = i < caching.size() ? caching[i] : "(nothing)";
+    const std::string r = i < reference.size() ? reference[i] : "(nothing)";
+    if (c == r) continue;
+    out << "  caching:   " << Shown(c) << "\n  reference: " << Shown(r) << "\n";
+    ++shown;
+  }
+  return out.str();
+}
+
+struct Pair {
+  explicit Pair(const Settings& s) : settings(s), caching(false, s), reference(true, s) {}
+
+  // Both sides: apply `edit` (a vocabulary change).
+  void Edit(const std::function<void(TgdInterpreter&)>& edit) {
+    edit(caching.interp);
+    edit(reference.interp);
+  }
+
+  // Puts the script (UTF-8) into both sides and makes the pass; what
+  // differs afterwards, "" when nothing does. `ok` gets the caching side's
+  // outcome.
+  std::string Step(const std::string& script, Pass pass, bool* ok = nullptr) {
+    const std::string text = Cp(script);
+    auto once = [&](Side& side) {
+      side.interp.SetSource(text);
+      const bool passed = pass == Pass::Check ? side.interp.SyntaxCheck() : side.interp.Run();
+      return Observe(side, passed);
+    };
+    std::vector<std::string> c = once(caching);
+    std::vector<std::string> r = once(reference);
+    if (ok) *ok = c.front() == "ok: 1";
+    std::vector<std::string> rowsC, rowsR;
+    TableFacts(caching.interp.IdentTable, reference.interp.IdentTable, rowsC, rowsR);
+    c.insert(c.end(), rowsC.begin(), rowsC.end());
+    r.insert(r.end(), rowsR.begin(), rowsR.end());
+    return Difference(c, r);
+  }
+
+  Settings settings;
+  Side caching;
+  Side reference;
+};
+
+// ---- reporting ----
+
+std::string Numbered(const std::string& script) {
+  std::ostringstream out;
+  std::istringstream in(script);
+  int row = 0;
+  for (std::string line; std::getline(in, line); ++row)
+    out << (row < 10 ? "   " : "  ") << row << "| " << line << "\n";
+  return out.str();
+}
+
+// Collects the disagreements of one test: the first few in full (seed,
+// settings, what was injected, the step, the differences, the script),
+// the others counted; the count is reported when the collector ends.
+class Disagreements {
+ public:
+  ~Disagreements() {
+    if (count_ > kMaxReports)
+      ADD_FAILURE() << count_ - kMaxReports << " more scripts disagree (not shown)";
+  }
+
+  // Records the outcome of one step of the case `who` ("seed 1000
+  // (EnglishWords)"); true when the sides agreed.
+  bool Agree(const std::string& diff, const std::string& who, const Settings& settings,
+             const GeneratedScript& script, const std::string& step) {
+    if (diff.empty()) return true;
+    if (++count_ <= kMaxReports)
+      ADD_FAILURE() << who << ": the caching and the reference path disagree after " << step
+                    << "\nsettings: " << Describe(settings)
+                    << "\ninjected: " << (script.fault.empty() ? "nothing" : script.fault) << "\n"
+                    << diff << "script:\n"
+                    << Numbered(script.text);
+    return false;
+  }
+
+ private:
+  int count_ = 0;  // disagreeing scripts so far
+};
+
+// A check, a run and a second run (warm caches) of one script through a
+// pair, compared after each; stops at the first disagreement. True when
+// all agree; `runOk` gets whether the caching side's first run passed.
+bool CompareScript(Pair& pair, const GeneratedScript& script, const std::string& who,
+                   Disagreements& log, bool* runOk = nullptr) {
+  const struct {
+    Pass pass;
+    const char* step;
+  } steps[] = {{Pass::Check, "SyntaxCheck"}, {Pass::Run, "Run"}, {Pass::Run, "a second Run"}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    bool ok = false;
+    const std::string diff = pair.Step(script.text, steps[i].pass, &ok);
+    if (i == 1 && runOk) *runOk = ok;
+    if (!log.Agree(diff, who, pair.settings, script, steps[i].step)) return false;
+  }
+  return true;
+}
+
+// ---- generated scripts ----
+
+// How a generated case is named in a report.
+std::string SeedCase(uint32_t seed, const std::string& what) {
+  return "seed " + std::to_string(seed) + " (" + what + ")";
+}
+
+struct ScriptKind {
+  const char* name;  // also the test's name
+  GeneratorOptions options;
+  uint32_t firstSeed;
+  int count;
+  // The share (percent) of first runs that pass lies in [min, max]: clean
+  // scripts mostly run through, faulty ones mostly stop; a generator that
+  // drifts into nothing but errors, or into faults that never bite, fails
+  // here.
+  int minPassing;
+  int maxPassing;
+};
+
+const ScriptKind kScriptKinds[] = {
+    {"EnglishWords", {ScriptLanguage::English, false, false, {}}, 1000, 60, 60, 100},
+    {"ChineseAliases", {ScriptLanguage::Chinese, false, false, {}}, 2000, 60, 60, 100},
+    {"BothLanguagesMixed", {ScriptLanguage::Mixed, false, false, {}}, 3000, 60, 60, 100},
+    {"ASyntaxFault", {ScriptLanguage::Mixed, true, false, {}}, 4000, 80, 0, 60},
+    {"ARunTimeFault", {ScriptLanguage::Mixed, false, true, {}}, 5000, 60, 0, 75},
+    {"ASyntaxAndARunTimeFault", {ScriptLanguage::Chinese, true, true, {}}, 6000, 40, 0, 60},
+};
+
+void PrintTo(const ScriptKind& kind, std::ostream* os) {
+  *os << kind.name;
+}
+
+class GeneratedScripts : public ::testing::TestWithParam<ScriptKind> {};
+
+TEST_P(GeneratedScripts, LeaveTheSameStateOnBothPaths) {
+  const ScriptKind& kind = GetParam();
+  Disagreements log;
+  int passing = 0;
+  for (int i = 0; i < kind.count; ++i) {
+    const uint32_t seed = kind.firstSeed + static_cast<uint32_t>(i);
+    Pair pair(SettingsOf(seed));
+    bool ok = false;
+    CompareScript(pair, GenerateScript(seed, kind.options), SeedCase(seed, kind.name), log, &ok);
+    passing += ok;
+  }
+  const int percent = passing * 100 / kind.count;
+  EXPECT_GE(percent, kind.minPassing);
+  EXPECT_LE(percent, kind.maxPassing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Differential, GeneratedScripts, ::testing::ValuesIn(kScriptKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- vocabulary edits ----
+
+// The row of `table` whose alias column (the first) holds `alias` (UTF-8)
+// and whose kind column (the second) holds `kind`; -1 when none does.
+int RowOf(const lv::Table& table, std::string_view alias, int32_t kind) {
+  const std::string text = Cp(alias);
+  for (int row = 0; row < table.RowCount(); ++row)
+    if (table.StringAt(row, 0) == text && table.IntAt(row, 1) == kind) return row;
+  return -1;
+}
+
+void SetAlias(lv::Table& table, std::string_view from, int32_t kind, std::string_view to) {
+  const int row = RowOf(table, from, kind);
+  ASSERT_GE(row, 0) << from;
+  table.SetValue(row, 0, Cp(to));
+}
+
+void AddToken(TgdInterpreter& in, std::string_view alias, TTokenKind kind, std::string_view key) {
+  in.StringParser.TokenTable.Append({Cp(alias), int32_t{kind}, Cp(key)});
+}
+
+struct VocabularyEdit {
+  const char* name;  // also the test's name
+  uint32_t firstSeed;
+  void (*apply)(TgdInterpreter&);              // done alike on both sides
+  std::map<std::string, std::string> respell;  // how the script after the edit writes words
+};
+
+const VocabularyEdit kVocabularyEdits[] = {
+    {"TokenAliasesAddedForBeginAndEnd",
+     7000,
+     [](TgdInterpreter& in) {
+       AddToken(in, "anfang", tkBegin, "BEGIN");
+       AddToken(in, "完", tkEnd, "END");
+     },
+     {{"begin", "anfang"}, {"end", "完"}}},
+    {"TokenAliasesAddedForOrAndNot",
+     7100,
+     [](TgdInterpreter& in) {
+       AddToken(in, "oder", tkAddOp, "OR");
+       AddToken(in, "und", tkMulOp, "AND");
+       AddToken(in, "不是", tkNot, "NOT");
+     },
+     {{"or", "oder"}, {"and", "und"}, {"not", "不是"}}},
+    {"IdentifierAliasesAddedForIfThenWhileDo",
+     7200,
+     [](TgdInterpreter& in) {
+       for (auto [alias, key] :
+            {std::pair{"wenn", "if"}, {"那麼", "then"}, {"solange", "while"}, {"tue", "do"}})
+         in.IdentTable.Append({Cp(alias), int32_t{idKeyWord}, Cp(key)});
+     },
+     {{"if", "wenn"}, {"then", "那麼"}, {"while", "solange"}, {"do", "tue"}}},
+    {"TheAliasesOfThenChanged",
+     7300,
+     [](TgdInterpreter& in) {
+       SetAlias(in.IdentTable, "則", idKeyWord, "就");
+       SetAlias(in.IdentTable, "then", idKeyWord, "thenn");
+     },
+     {{"then", "就"}}},
+    {"TheAliasesOfABuiltInRoutineChanged",
+     7400,
+     [](TgdInterpreter& in) {
+       SetAlias(in.IdentTable, "轉大寫", idFunction, "大寫化");
+       SetAlias(in.IdentTable, "UpperCase", idFunction, "Upcase");
+     },
+     {{"uppercase", "大寫化"}}},
+    {"SymbolCharactersAddedWithAliasesOfAndAndNot",
+     7500,
+     [](TgdInterpreter& in) {
+       in.StringParser.SymbolCharSet.set('&');
+       in.StringParser.SymbolCharSet.set('!');
+       AddToken(in, "&&", tkMulOp, "AND");
+       AddToken(in, "!", tkNot, "NOT");
+     },
+     {{"and", "&&"}, {"not", "!"}}},
+    {"TheChineseAliasOfBeginRemoved",
+     7600,
+     [](TgdInterpreter& in) {
+       const int row = RowOf(in.StringParser.TokenTable, "開始", tkBegin);
+       ASSERT_GE(row, 0);
+       in.StringParser.TokenTable.DeleteRow(row);
+     },
+     {}},
+    {"TheHostDropsTheValuesOfTwoConstants",
+     7700,
+     [](TgdInterpreter& in) {
+       // Only the value lists change, not the identifier table: the rows
+       // go when a script next names them.
+       for (const char* name : {"MB_YesNo", "idOk"}) {
+         int index = 0;
+         ASSERT_TRUE(in.FConsts.Find(name, index)) << name;
+         in.FConsts.Delete(index);
+       }
+     },
+     {}},
+    {"NoneButTheNextScriptRedefinesTheRoutines", 7800, [](TgdInterpreter&) {}, {}},
+};
+
+void PrintTo(const VocabularyEdit& edit, std::ostream* os) {
+  *os << edit.name;
+}
+
+// Scripts per edit, and the distance between the seed of the script run
+// before the edit and that of the script run after it.
+constexpr int kScriptsPerEdit = 10;
+constexpr uint32_t kAfterSeedOffset = 50000;
+
+class VocabularyEdits : public ::testing::TestWithParam<VocabularyEdit> {};
+
+// A script, the edit on both sides, a script written in the edited
+// vocabulary, and the first script once more.
+TEST_P(VocabularyEdits, BetweenRunsActAlikeOnBothPaths) {
+  const VocabularyEdit& edit = GetParam();
+  Disagreements log;
+  const uint32_t firstSeed = edit.firstSeed;
+  int editUsed = 0;  // passing scripts after the edit that use a word it respelt
+  for (uint32_t seed = firstSeed; seed < firstSeed + kScriptsPerEdit; ++seed) {
+    Pair pair(SettingsOf(seed));
+    const GeneratedScript before = GenerateScript(seed, {ScriptLanguage::Mixed, false, false, {}});
+    const GeneratedScript after = GenerateScript(
+        seed + kAfterSeedOffset, {ScriptLanguage::Mixed, false, false, edit.respell});
+    const std::string name = edit.name;
+    if (!CompareScript(pair, before, SeedCase(seed, name + ", before the edit"), log)) continue;
+    pair.Edit(edit.apply);
+    bool ok = false;
+    if (!CompareScript(pair, after, SeedCase(seed + kAfterSeedOffset, name + ", after the edit"),
+                       log, &ok))
+      continue;
+    for (const auto& [word, spelling] : edit.respell)
+      if (ok && after.text.find(" " + spelling + " ") != std::string::npos) {
+        ++editUsed;
+        break;
+      }
+    CompareScript(pair, before, SeedCase(seed, name + ", the first script again after the edit"),
+                  log);
+  }
+  // The edit took effect and the generator wrote in it.
+  if (!edit.respell.empty()) {
+    EXPECT_GT(editUsed, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Differential, VocabularyEdits, ::testing::ValuesIn(kVocabularyEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- host edits between runs of one script ----
+
+TEST(Differential, HostEditsBetweenRunsOfOneScriptActAlikeOnBothPaths) {
+  // The same script before and after the host changes something under it;
+  // scripts that declare nothing, so that no clean-up of declarations
+  // happens to void what either path remembered.
+  const struct {
+    const char* name;
+    const char* script;  // UTF-8
+    void (*edit)(TgdInterpreter&);
+  } cases[] = {
+      {"a constant's value dropped", "MB_YesNo + idOk * 2",
+       [](TgdInterpreter& in) {
+         int index = 0;
+         ASSERT_TRUE(in.FConsts.Find("idOk", index));
+         in.FConsts.Delete(index);
+       }},
+      {"result set by the host", "result + 1",
+       [](TgdInterpreter& in) { in.SetVariables("result", lv::Variant(int32_t{41})); }},
+      {"a global added by the host", "結果 + 數",
+       [](TgdInterpreter& in) {
+         in.FVariables.AddVariant(Cp("數"), lv::Variant(int32_t{7}));
+         in.IdentTable.Append({Cp("數"), int32_t{idVariable}, Cp("數")});
+       }},
+      {"a routine's alias changed", "轉大寫('ab') + UpperCase('cd')",
+       [](TgdInterpreter& in) { SetAlias(in.IdentTable, "轉大寫", idFunction, "大寫"); }},
+      {"a block word's alias removed", "開始 結果 := 1 結束",
+       [](TgdInterpreter& in) {
+         in.StringParser.TokenTable.DeleteRow(RowOf(in.StringParser.TokenTable, "結束", tkEnd));
+       }},
+      {"an operator's alias repointed", "begin result := (2 或 4) 且 6 end",
+       [](TgdInterpreter& in) {
+         in.StringParser.TokenTable.SetValue(RowOf(in.StringParser.TokenTable, "或", tkAddOp), 2,
+                                             Cp("XOR"));
+       }},
+      {"a symbol character dropped", "begin result := 3 * (1 + 2) end",
+       [](TgdInterpreter& in) { in.StringParser.SymbolCharSet.reset('+'); }},
+      {"the settings changed", "begin result := (Null + 1) * 2; result := True or (1 / 0) end",
+       [](TgdInterpreter& in) {
+         in.SetAutoNullConvert(!in.AutoNullConvert());
+         in.SetCompleteBooleanEval(!in.CompleteBooleanEval());
+       }},
+  };
+  Disagreements log;
+  for (const auto& c : cases) {
+    Pair pair(Settings{});
+    const GeneratedScript script{c.script, ""};
+    const std::string who = std::string("host edit '") + c.name + "'";
+    if (!CompareScript(pair, script, who + ", before it", log)) continue;
+    pair.Edit(c.edit);
+    CompareScript(pair, script, who + ", after it", log);
+  }
+}
+
+// ---- one pair, many scripts ----
+
+TEST(Differential, OnePairRunningManyScriptsInTurnStaysInStep) {
+  // Scripts in turn through the same two interpreters: what one script
+  // left learnt (names, routines, positions, variables of other types
+  // under the same names) must not leak into the next on either path.
+  constexpr int kScripts = 40;
+  constexpr uint32_t kFirstSeed = 9000;
+  Disagreements log;
+  Pair pair(SettingsOf(kFirstSeed));
+  for (int i = 0; i < kScripts; ++i) {
+    const uint32_t seed = kFirstSeed + static_cast<uint32_t>(i);
+    const GeneratorOptions options{static_cast<ScriptLanguage>(i % 3), i % 4 == 1, i % 5 == 2, {}};
+    if (!CompareScript(pair, GenerateScript(seed, options),
+                       SeedCase(seed, "one pair, script " + std::to_string(i)), log))
+      break;  // the pair is out of step from here on
+  }
+}
+
+// ---- the comparison itself ----
+
+TEST(Differential, TheComparisonSeesEachKindOfDifference) {
+  // Two sides made to differ in one respect: the comparison names it.
+  const struct {
+    const char* what;
+    const char* script;
+    std::function<void(Side&)> skew;  // applied to the reference side only
+    const char* expected;             // in the reported difference
+  } cases[] = {
+      {"a value", "begin result := Null + 1 end",
+       [](Side& s) { s.interp.SetAutoNullConvert(false); }, "variable result"},
+      {"the outcome and report", "begin zz := 1 end",
+       [](Side& s) { s.interp.SetAutoCreateVariabe(true); }, "report:"},
+      {"an identifier row", "begin result := 1 end",
+       [](Side& s) {
+         s.interp.IdentTable.Append({Cp("多"), int32_t{idConst}, Cp("T")});
+       },
+       "identifier row"},
+      {"the token history", "begin result := result end",
+       [](Side& s) {
+         s.interp.StringParser.TokenTable.Append({Cp("result"), int32_t{tkIdent}, Cp("RESULT")});
+       },
+       "PCurrTokenStr"},
+      {"a dialog", "begin ShowMessage('a') end",
+       [](Side& s) { s.dialogs.shown.push_back("ShowMessage(b)"); }, "dialog: "},
+  };
+  for (const auto& c : cases) {
+    Pair pair(Settings{});
+    c.skew(pair.reference);
+    const std::string diff = pair.Step(c.script, Pass::Run);
+    EXPECT_NE(diff.find(c.expected), std::string::npos) << c.what << ":\n" << diff;
+  }
+  // And sides alike agree, also in a pass that fails.
+  Pair pair(Settings{});
+  EXPECT_TRUE(pair.reference.interp.ReferencePath());
+  EXPECT_FALSE(pair.caching.interp.ReferencePath());
+  EXPECT_EQ(pair.Step("begin result := 1 div 0 end", Pass::Run), "");
+  EXPECT_EQ(pair.Step("begin result := 1 end end", Pass::Check), "");
+}
+
+}  // namespace
+}  // namespace lvtest
