@@ -246,7 +246,7 @@ bool Disagreements::Agree(const std::string& diff, const std::string& who, const
 }
 
 bool CompareScript(Pair& pair, const GeneratedScript& script, const std::string& who,
-                   Disagreements& log, bool* runOk) {
+                   Disagreements& log, Outcomes* outcomes) {
   const struct {
     Pass pass;
     const char* step;
@@ -254,7 +254,7 @@ bool CompareScript(Pair& pair, const GeneratedScript& script, const std::string&
   for (size_t i = 0; i < std::size(steps); ++i) {
     bool ok = false;
     const std::string diff = pair.Step(script.text, steps[i].pass, &ok);
-    if (i == 1 && runOk) *runOk = ok;
+    if (outcomes && i < 2) (i == 0 ? outcomes->checkOk : outcomes->runOk) = ok;
     if (!log.Agree(diff, who, pair.settings, script, steps[i].step)) return false;
   }
   return true;

@@ -85,10 +85,16 @@ class Disagreements {
   int count_ = 0;  // disagreeing scripts so far
 };
 
+// How the caching side's check and first run of a script ended.
+struct Outcomes {
+  bool checkOk = false;
+  bool runOk = false;
+};
+
 // A check, a run and a second run (warm caches) of one script through a
 // pair, compared after each; stops at the first disagreement. True when
-// all agree; `runOk` gets whether the caching side's first run passed.
+// all agree; `outcomes`, when given, gets how the check and the run ended.
 bool CompareScript(Pair& pair, const GeneratedScript& script, const std::string& who,
-                   Disagreements& log, bool* runOk = nullptr);
+                   Disagreements& log, Outcomes* outcomes = nullptr);
 
 }  // namespace lvtest

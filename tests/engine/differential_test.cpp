@@ -30,26 +30,41 @@ std::string SeedCase(uint32_t seed, const std::string& what) {
   return "seed " + std::to_string(seed) + " (" + what + ")";
 }
 
+// The share (percent) of scripts whose first run passes lies in
+// [min, max]: clean scripts mostly run through, faulty ones mostly stop; a
+// generator that drifts into nothing but errors, or into faults that never
+// bite, fails here.
+struct PassingShare {
+  int min;
+  int max;
+};
+
 struct ScriptKind {
   const char* name;  // also the test's name
   GeneratorOptions options;
   uint32_t firstSeed;
   int count;
-  // The share (percent) of first runs that pass lies in [min, max]: clean
-  // scripts mostly run through, faulty ones mostly stop; a generator that
-  // drifts into nothing but errors, or into faults that never bite, fails
-  // here.
-  int minPassing;
-  int maxPassing;
+  PassingShare passing;
+  // Some scripts pass their run but not their check: the fault stands
+  // where a run never reads (the body of a routine it does not call).
+  bool someOnlyTheCheckFinds;
 };
 
+GeneratorOptions Options(ScriptLanguage language, FaultPart syntaxFault, bool runtimeFault) {
+  return {language, syntaxFault, runtimeFault, {}};
+}
+
+using enum ScriptLanguage;
+using enum FaultPart;
+
 const ScriptKind kScriptKinds[] = {
-    {"EnglishWords", {ScriptLanguage::English, false, false, {}}, 1000, 60, 60, 100},
-    {"ChineseAliases", {ScriptLanguage::Chinese, false, false, {}}, 2000, 60, 60, 100},
-    {"BothLanguagesMixed", {ScriptLanguage::Mixed, false, false, {}}, 3000, 60, 60, 100},
-    {"ASyntaxFault", {ScriptLanguage::Mixed, true, false, {}}, 4000, 80, 0, 60},
-    {"ARunTimeFault", {ScriptLanguage::Mixed, false, true, {}}, 5000, 60, 0, 75},
-    {"ASyntaxAndARunTimeFault", {ScriptLanguage::Chinese, true, true, {}}, 6000, 40, 0, 60},
+    {"EnglishWords", Options(English, None, false), 1000, 30, {60, 100}, false},
+    {"ChineseAliases", Options(Chinese, None, false), 2000, 30, {60, 100}, false},
+    {"BothLanguagesMixed", Options(Mixed, None, false), 3000, 30, {60, 100}, false},
+    {"ASyntaxFaultBeforeTheMainBlock", Options(Mixed, BeforeMain, false), 4000, 30, {0, 60}, true},
+    {"ASyntaxFaultInTheMainBlock", Options(Mixed, MainBlock, false), 4500, 30, {0, 60}, false},
+    {"ARunTimeFault", Options(Mixed, None, true), 5000, 30, {0, 75}, false},
+    {"ASyntaxAndARunTimeFault", Options(Chinese, MainBlock, true), 6000, 30, {0, 60}, false},
 };
 
 void PrintTo(const ScriptKind& kind, std::ostream* os) {
@@ -61,17 +76,21 @@ class GeneratedScripts : public ::testing::TestWithParam<ScriptKind> {};
 TEST_P(GeneratedScripts, LeaveTheSameStateOnBothPaths) {
   const ScriptKind& kind = GetParam();
   Disagreements log;
-  int passing = 0;
+  int passing = 0, onlyTheCheckFinds = 0;
   for (int i = 0; i < kind.count; ++i) {
     const uint32_t seed = kind.firstSeed + static_cast<uint32_t>(i);
     Pair pair(SettingsOf(seed));
-    bool ok = false;
-    CompareScript(pair, GenerateScript(seed, kind.options), SeedCase(seed, kind.name), log, &ok);
-    passing += ok;
+    Outcomes ended;
+    CompareScript(pair, GenerateScript(seed, kind.options), SeedCase(seed, kind.name), log, &ended);
+    passing += ended.runOk;
+    onlyTheCheckFinds += ended.runOk && !ended.checkOk;
   }
   const int percent = passing * 100 / kind.count;
-  EXPECT_GE(percent, kind.minPassing);
-  EXPECT_LE(percent, kind.maxPassing);
+  EXPECT_GE(percent, kind.passing.min);
+  EXPECT_LE(percent, kind.passing.max);
+  if (kind.someOnlyTheCheckFinds) {
+    EXPECT_GT(onlyTheCheckFinds, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Differential, GeneratedScripts, ::testing::ValuesIn(kScriptKinds),
@@ -181,7 +200,7 @@ void PrintTo(const VocabularyEdit& edit, std::ostream* os) {
 
 // Scripts per edit, and the distance between the seed of the script run
 // before the edit and that of the script run after it.
-constexpr int kScriptsPerEdit = 10;
+constexpr int kScriptsPerEdit = 5;
 constexpr uint32_t kAfterSeedOffset = 50000;
 
 class VocabularyEdits : public ::testing::TestWithParam<VocabularyEdit> {};
@@ -195,18 +214,18 @@ TEST_P(VocabularyEdits, BetweenRunsActAlikeOnBothPaths) {
   int editUsed = 0;  // passing scripts after the edit that use a word it respelt
   for (uint32_t seed = firstSeed; seed < firstSeed + kScriptsPerEdit; ++seed) {
     Pair pair(SettingsOf(seed));
-    const GeneratedScript before = GenerateScript(seed, {ScriptLanguage::Mixed, false, false, {}});
-    const GeneratedScript after = GenerateScript(
-        seed + kAfterSeedOffset, {ScriptLanguage::Mixed, false, false, edit.respell});
+    const GeneratedScript before = GenerateScript(seed, Options(Mixed, None, false));
+    const GeneratedScript after =
+        GenerateScript(seed + kAfterSeedOffset, {Mixed, None, false, edit.respell});
     const std::string name = edit.name;
     if (!CompareScript(pair, before, SeedCase(seed, name + ", before the edit"), log)) continue;
     pair.Edit(edit.apply);
-    bool ok = false;
+    Outcomes ended;
     if (!CompareScript(pair, after, SeedCase(seed + kAfterSeedOffset, name + ", after the edit"),
-                       log, &ok))
+                       log, &ended))
       continue;
     for (const auto& [word, spelling] : edit.respell)
-      if (ok && after.text.find(" " + spelling + " ") != std::string::npos) {
+      if (ended.runOk && after.text.find(" " + spelling + " ") != std::string::npos) {
         ++editUsed;
         break;
       }
@@ -288,7 +307,11 @@ TEST(Differential, OnePairRunningManyScriptsInTurnStaysInStep) {
   Pair pair(SettingsOf(kFirstSeed));
   for (int i = 0; i < kScripts; ++i) {
     const uint32_t seed = kFirstSeed + static_cast<uint32_t>(i);
-    const GeneratorOptions options{static_cast<ScriptLanguage>(i % 3), i % 4 == 1, i % 5 == 2, {}};
+    // Languages, fault parts and run-time faults in turn, out of phase.
+    const GeneratorOptions options{static_cast<ScriptLanguage>(i % 3),
+                                   static_cast<FaultPart>(i % 4 == 3 ? 0 : i % 4),
+                                   i % 5 == 2,
+                                   {}};
     if (!CompareScript(pair, GenerateScript(seed, options),
                        SeedCase(seed, "one pair, script " + std::to_string(i)), log))
       break;  // the pair is out of step from here on

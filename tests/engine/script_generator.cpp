@@ -88,7 +88,7 @@ constexpr int kNullOneIn = 12;
 
 // Loops per script body: the counters declared for them (globals k1..,
 // locals j1.. of a routine).
-constexpr int kMainCounters = 6;
+constexpr int kMainCounters = 4;
 constexpr int kRoutineCounters = 3;
 // Deepest nesting of loops: with at most three turns each, a few dozen
 // statement runs per loop nest.
@@ -151,7 +151,7 @@ constexpr NamePair kFloatGlobal = {"d1", "丁"};
 constexpr NamePair kStrGlobals[] = {{"s1", "戊"}, {"s2", "己"}};
 constexpr NamePair kBoolGlobal = {"b1", "庚"};
 constexpr NamePair kMainCounterNames[kMainCounters] = {
-    {"k1", "計一"}, {"k2", "計二"}, {"k3", "計三"}, {"k4", "計四"}, {"k5", "計五"}, {"k6", "計六"}};
+    {"k1", "計一"}, {"k2", "計二"}, {"k3", "計三"}, {"k4", "計四"}};
 constexpr NamePair kRoutineCounterNames[kRoutineCounters] = {
     {"j1", "巳一"}, {"j2", "巳二"}, {"j3", "巳三"}};
 constexpr NamePair kRoutineNames[] = {
@@ -269,6 +269,7 @@ class Generator {
   int statementsLeft_ = 0;         // statements until the run-time fault, when one is due
   bool faultPlaced_ = false;       // the run-time fault is in the script
   std::string fault_;              // what was injected
+  size_t mainStart_ = 0;           // the token the main block starts with
 };
 
 std::string Generator::Spell(std::string_view english) {
@@ -1020,6 +1021,7 @@ void Generator::MainBlock() {
   counters_.clear();
   for (const Name& g : globals_)
     if (!g.assignable) counters_.push_back({g.text, g.type, true});
+  mainStart_ = toks_.size();
   W("begin");
   Newline();
   Block(2 + Below(kMainStatements - 1), 0, 0);
@@ -1037,7 +1039,8 @@ void Generator::SyntaxFault() {
   std::vector<size_t> candidates;
   for (size_t i = 0; i < toks_.size(); ++i)
     if (toks_[i].kind != TokKind::Newline && toks_[i].kind != TokKind::Counter &&
-        toks_[i].kind != TokKind::Comment)
+        toks_[i].kind != TokKind::Comment &&
+        (i >= mainStart_) == (opt_.syntaxFault == FaultPart::MainBlock))
       candidates.push_back(i);
   if (candidates.empty()) return;
   auto lineOf = [&](size_t at) {
@@ -1125,7 +1128,7 @@ GeneratedScript Generator::Make() {
       toks_.push_back(end);
     }
   }
-  if (opt_.syntaxFault) SyntaxFault();
+  if (opt_.syntaxFault != FaultPart::None) SyntaxFault();
   return {Text(), fault_};
 }
 

@@ -26,10 +26,16 @@ namespace lvtest {
 // either, chosen word by word.
 enum class ScriptLanguage : uint8_t { English, Chinese, Mixed };
 
+// Where a syntax fault (a dropped or a stray token, an unknown name, a
+// lost end) goes: nowhere; among the declarations and routine bodies
+// before the main block (read by the declaration pass, a body run only
+// when called); or in the main block, the part that runs, possibly after
+// statements that ran already. An expression script is all main block.
+enum class FaultPart : uint8_t { None, BeforeMain, MainBlock };
+
 struct GeneratorOptions {
   ScriptLanguage language = ScriptLanguage::Mixed;
-  bool syntaxFault =
-      false;  // place one syntax fault (dropped / stray token, unknown name, lost end)
+  FaultPart syntaxFault = FaultPart::None;
   bool runtimeFault = false;  // place one run-time fault (division by zero, a type clash)
   // Spellings that replace a word in every language, by its English form
   // in lower case ("begin" -> "anfang"): for scripts written against an
