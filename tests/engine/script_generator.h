@@ -1,18 +1,19 @@
 // Random scripts for the differential suite: each one is a function of its
 // seed and options alone, so a failing case is reproduced by its seed.
 //
-// A script declares typed globals, up to four routines (functions with
-// value parameters and locals, a procedure with a var parameter, a bounded
-// recursive function, a function without parameters) and a main block of
-// assignments, if/else, while, for to/downto, repeat/until and blocks over
-// integer, floating-point, string and Boolean expressions with every
-// operator class, built-in routines and dialogs. Every loop is bounded.
-// A few scripts are one expression without a block. Optionally one syntax
-// fault and / or one run-time fault is placed at a random spot, which may
-// or may not be reached when the script runs.
+// A script declares typed globals, up to five routines (an integer and a
+// string function with value parameters and locals, a procedure with a
+// var parameter, a bounded recursive function, a function without
+// parameters) and a main block of assignments, if/else, while, for
+// to/downto, repeat/until and blocks over integer, floating-point, string
+// and Boolean expressions (Null among the operands) with every operator
+// class, built-in routines and dialogs. Every loop is bounded. A few
+// scripts are one expression without a block. Optionally one syntax fault
+// and / or one run-time fault is placed at a random spot, which may or may
+// not be reached when the script runs.
 //
-// In this file: the keyword language, the options, the generated script,
-// GenerateScript.
+// In this file: the keyword language, where a syntax fault goes, the
+// options, the generated script, GenerateScript.
 #pragma once
 
 #include <cstdint>
