@@ -13,10 +13,22 @@
 #include <string>
 #include <utility>
 
+#include "platform/block_pool.h"
 #include "platform/cp950.h"
 #include "platform/exception.h"
 
 namespace lv {
+
+void* Variant::Rep::operator new(size_t bytes) {
+  return bytes <= kPoolBlockBytes ? PoolTake() : ::operator new(bytes);
+}
+
+void Variant::Rep::operator delete(void* p, size_t bytes) noexcept {
+  if (bytes <= kPoolBlockBytes)
+    PoolGive(p);
+  else
+    ::operator delete(p, bytes);
+}
 
 struct Variant::StringRep : Variant::Rep {
   std::string text;  // code page 950 bytes; size() is the used part
@@ -202,6 +214,9 @@ Variant Variant::RefTo(Variant* target) noexcept {
 // ---- release ----
 
 void Variant::Free() noexcept {
+  static_assert(sizeof(StringRep) <= kPoolBlockBytes && sizeof(WideRep) <= kPoolBlockBytes &&
+                    sizeof(ArrayRep) <= kPoolBlockBytes,
+                "every buffer header fits one pool block");
   switch (kind_) {
     case VarKind::String:
       delete static_cast<StringRep*>(rep_);

@@ -169,6 +169,10 @@ class Variant {
   // reference count of Rep and is freed when the last variant lets go.
   struct Rep {
     uint32_t refs = 1;  // variants sharing this buffer
+    // The buffers come from the per-thread block pool (platform/block_pool.h):
+    // texts are made and dropped on almost every step of a script.
+    static void* operator new(size_t bytes);
+    static void operator delete(void* p, size_t bytes) noexcept;
   };
   struct StringRep;  // String: code page 950 bytes
   struct WideRep;    // WideString: UTF-16 units

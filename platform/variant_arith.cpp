@@ -91,7 +91,7 @@ static_assert(VarOp::Add < VarOp::Div && VarOp::Sub < VarOp::Div && VarOp::Mul <
 // ---- I: 32-bit integers ----
 
 Variant OpI(VarOp op, int32_t a, int32_t b) {
-  int64_t r;
+  int64_t r = 0;  // set by every case that falls through to the end
   switch (op) {
     case VarOp::Add:
       r = int64_t{a} + b;
@@ -132,7 +132,7 @@ Variant OpI(VarOp op, int32_t a, int32_t b) {
 // ---- L: 64-bit integers ----
 
 Variant OpL(VarOp op, int64_t a, int64_t b) {
-  int64_t r;
+  int64_t r = 0;  // set by every case that falls through to the end
   bool over = false;
   switch (op) {
     case VarOp::Add:
