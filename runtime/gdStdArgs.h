@@ -1,14 +1,16 @@
 // Shared by the routine files of the standard library (gdStdRoutines*.cpp):
 // reading an argument by position in the three ways the routines take them
-// (unconverted, as a number, as an integer, as text), and the floating
-// point errors the mathematics raises.
+// (unconverted, as a number, as an integer, as text, as ASCII units), and
+// the floating point errors the mathematics raises.
 //
 // In order: argument access, conversions, floating point errors.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "platform/cp950.h"
 #include "platform/exception.h"
 #include "platform/variant.h"
 #include "platform/variant_ops.h"
@@ -39,6 +41,17 @@ inline int32_t ArgInteger(const TCommandList& args, int index) {
 // The argument's text form, code page 950; Null gives the empty text.
 inline std::string ArgText(const TCommandList& args, int index) {
   return lv::VarToText(Arg(args, index));
+}
+
+// The units of argument `index` when it is a wide text of ASCII characters
+// only, which is what a stored text nearly always is. Its code page 950
+// form is the same values, one byte per unit, so a text routine may work on
+// the units and skip the conversion. False for every other argument.
+inline bool AsciiWideArg(const TCommandList& args, int index, std::u16string_view& units) {
+  const lv::Variant& v = Arg(args, index);
+  if (v.Kind() != lv::VarKind::WideString) return false;
+  units = v.RawWide();
+  return lv::cp950::IsAscii(units);
 }
 
 // The floating point faults, with the messages of the platform's

@@ -5,6 +5,10 @@
 // double-byte character counts two), Pos only finds a text where a
 // character starts, and the casing routines change single-byte ASCII
 // letters only.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "platform/cp950.h"
 #include "platform/exception.h"
 #include "runtime/gdStdArgs.h"
@@ -12,6 +16,7 @@
 #include "runtime/gdVarStructs.h"
 
 using gdstd::Arg;
+using gdstd::AsciiWideArg;
 using gdstd::ArgInteger;
 using gdstd::ArgText;
 
@@ -21,17 +26,46 @@ lv::Variant TextResult(std::string text) {
   return lv::Variant::FromString(std::move(text));
 }
 
+// The bytes Copy takes from a text of `length` bytes: false when it takes
+// none, otherwise the 0-based start and the count (cut at the text's end).
+bool CopyRange(int64_t length, int64_t index, int64_t count, size_t& from, size_t& take) {
+  if (length == 0 || index > length || count <= 0) return false;
+  if (index < 1) index = 1;
+  from = static_cast<size_t>(index - 1);
+  take = static_cast<size_t>(std::min(count, length - static_cast<int64_t>(from)));
+  return true;
+}
+
+// Pos of two ASCII texts given as units: no character is double-byte, so
+// every position is a character boundary.
+int32_t AsciiPos(std::u16string_view sub, std::u16string_view s) {
+  if (sub.empty() || s.empty()) return 0;
+  const size_t at = s.find(sub);
+  return at == std::u16string_view::npos ? 0 : static_cast<int32_t>(at + 1);
+}
+
 }  // namespace
 
+// An ASCII wide text is copied from its units: only the part taken is
+// converted.
 lv::Variant TgdStdFuns::FnCopy(TCommandList& args) {
-  const std::string s = ArgText(args, 0);
-  int64_t index = ArgInteger(args, 1);
+  size_t from = 0, take = 0;
+  std::u16string_view units;
+  if (AsciiWideArg(args, 0, units)) {
+    const int64_t index = ArgInteger(args, 1);
+    const int64_t count = ArgInteger(args, 2);
+    if (!CopyRange(static_cast<int64_t>(units.size()), index, count, from, take))
+      return TextResult(std::string());
+    return TextResult(lv::cp950::FromUtf16(units.substr(from, take)));
+  }
+  std::string s = ArgText(args, 0);
+  const int64_t index = ArgInteger(args, 1);
   const int64_t count = ArgInteger(args, 2);
-  const int64_t length = static_cast<int64_t>(s.size());
-  if (s.empty() || index > length || count <= 0) return TextResult(std::string());
-  if (index < 1) index = 1;
-  // substr stops at the end of the text when fewer bytes remain.
-  return TextResult(s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count)));
+  if (!CopyRange(static_cast<int64_t>(s.size()), index, count, from, take))
+    return TextResult(std::string());
+  s.erase(0, from);
+  s.resize(take);
+  return TextResult(std::move(s));
 }
 
 lv::Variant TgdStdFuns::FnDelete(TCommandList& args) {
@@ -44,18 +78,26 @@ lv::Variant TgdStdFuns::FnDelete(TCommandList& args) {
   return TextResult(std::move(s));
 }
 
+// Two ASCII wide texts are searched as they are.
 lv::Variant TgdStdFuns::FnPos(TCommandList& args) {
-  const std::string sub = ArgText(args, 0);
-  const std::string s = ArgText(args, 1);
-  return lv::Variant(static_cast<int32_t>(lv::cp950::Pos(sub, s)));
+  std::u16string_view sub, s;
+  if (AsciiWideArg(args, 0, sub) && AsciiWideArg(args, 1, s)) return lv::Variant(AsciiPos(sub, s));
+  const std::string subText = ArgText(args, 0);
+  const std::string text = ArgText(args, 1);
+  return lv::Variant(static_cast<int32_t>(lv::cp950::Pos(subText, text)));
 }
 
+// The casing routines change the argument's own text form, which is theirs.
 lv::Variant TgdStdFuns::FnUpperCase(TCommandList& args) {
-  return TextResult(lv::cp950::UpperCase(ArgText(args, 0)));
+  std::string s = ArgText(args, 0);
+  lv::cp950::UpperCaseInPlace(s);
+  return TextResult(std::move(s));
 }
 
 lv::Variant TgdStdFuns::FnLowerCase(TCommandList& args) {
-  return TextResult(lv::cp950::LowerCase(ArgText(args, 0)));
+  std::string s = ArgText(args, 0);
+  lv::cp950::LowerCaseInPlace(s);
+  return TextResult(std::move(s));
 }
 
 lv::Variant TgdStdFuns::FnFormat(TCommandList& args) {
