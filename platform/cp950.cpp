@@ -23,17 +23,21 @@ inline unsigned char LowerAscii(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
-// Applies `fold` to every single-byte character of `s`.
+// Applies `fold` to every single-byte character of `s`. The bytes are
+// reached through a pointer of its own: a write through the string's
+// operator[] may alias the string itself, which would have its buffer
+// reloaded on every byte.
 template <unsigned char (*fold)(unsigned char)>
 void MapSingleBytes(std::string& s) {
+  auto* p = reinterpret_cast<unsigned char*>(s.data());
   const size_t n = s.size();
   for (size_t i = 0; i < n; ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
+    const unsigned char c = p[i];
     if (IsLeadByte(c)) {
       ++i;  // the second byte stays as it is
       continue;
     }
-    s[i] = static_cast<char>(fold(c));
+    p[i] = fold(c);
   }
 }
 

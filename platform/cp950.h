@@ -32,6 +32,10 @@ void LowerCaseInPlace(std::string& s);
 // positions are its unit positions and no character of it is double-byte.
 bool IsAscii(std::string_view s);
 bool IsAscii(std::u16string_view s);
+// An ASCII text in the other width, checked and copied in one pass; false,
+// with `out` unspecified, when a unit is not ASCII.
+bool WidenAscii(std::string_view s, std::u16string& out);
+bool NarrowAscii(std::u16string_view s, std::string& out);
 
 // Compares with ASCII letters folded (double-byte characters byte-exact):
 // <0, 0, >0 in byte order of the folded texts.

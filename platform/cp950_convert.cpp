@@ -116,8 +116,7 @@ Outcome Run(Direction d, const char* in, size_t len, std::string& out, size_t gu
 }
 
 // ASCII text in the other width, unit by unit (an ASCII character has the
-// same value in code page 950 and UTF-16), checked and copied in one pass:
-// false, with `out` unspecified, at the first unit that is not ASCII.
+// same value in code page 950 and UTF-16), checked and copied in one pass.
 // Scripts' texts are short and nearly always ASCII.
 template <class To, class From>
 bool CopyAscii(std::basic_string_view<From> s, std::basic_string<To>& out) {
@@ -286,6 +285,14 @@ size_t Utf16CharIndex(std::u16string_view s, size_t at) {
 }
 
 }  // namespace
+
+bool WidenAscii(std::string_view s, std::u16string& out) {
+  return CopyAscii(s, out);
+}
+
+bool NarrowAscii(std::u16string_view s, std::string& out) {
+  return CopyAscii(s, out);
+}
 
 std::string FromUtf8(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);

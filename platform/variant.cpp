@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -120,6 +121,17 @@ Variant Variant::FromWide(std::u16string utf16) {
   return r;
 }
 
+Variant Variant::WideFromNarrow(std::string_view cp950) {
+  std::unique_ptr<WideRep> rep(new WideRep);
+  if (!cp950::WidenAscii(cp950, rep->text)) rep->text = cp950::ToUtf16(cp950);
+  CheckTextSize<char16_t>(rep->text.size());
+  Variant r;
+  r.kind_ = VarKind::WideString;
+  r.len_ = static_cast<uint32_t>(rep->text.size());
+  r.rep_ = rep.release();
+  return r;
+}
+
 // ---- appending ----
 
 namespace {
@@ -157,8 +169,8 @@ bool OwnsEnd(RepT& rep, size_t len) {
 // `add`: `left`'s own buffer, appended in place and held once more, when
 // `left` may grow it; a new buffer holding both otherwise.
 template <class RepT>
-RepT* Appended(RepT* left, size_t len, const RepT* right, size_t add) {
-  const auto* src = right->text.data();
+RepT* Appended(RepT* left, size_t len, const typename decltype(RepT::text)::value_type* src,
+               size_t add) {
   if (OwnsEnd(*left, len)) {
     GrowAndAppend(left->text, src, add);
     ++left->refs;
@@ -186,10 +198,21 @@ Variant Variant::AppendText(const Variant& left, const Variant& right) {
   r.kind_ = left.kind_;
   if (wide)
     r.rep_ = Appended(static_cast<WideRep*>(left.rep_), left.len_,
-                      static_cast<const WideRep*>(right.rep_), add);
+                      static_cast<const WideRep*>(right.rep_)->text.data(), add);
   else
     r.rep_ = Appended(static_cast<StringRep*>(left.rep_), left.len_,
-                      static_cast<const StringRep*>(right.rep_), add);
+                      static_cast<const StringRep*>(right.rep_)->text.data(), add);
+  r.len_ = static_cast<uint32_t>(need);
+  return r;
+}
+
+Variant Variant::AppendText(const Variant& left, std::string_view right) {
+  assert(left.kind_ == VarKind::String);
+  const size_t need = size_t{left.len_} + right.size();
+  CheckTextSize<char>(need);
+  Variant r;
+  r.kind_ = VarKind::String;
+  r.rep_ = Appended(static_cast<StringRep*>(left.rep_), left.len_, right.data(), right.size());
   r.len_ = static_cast<uint32_t>(need);
   return r;
 }

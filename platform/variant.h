@@ -84,6 +84,9 @@ class Variant {
   // The text factories raise ETextTooLong for a text over kMaxTextBytes.
   static Variant FromString(std::string cp950);
   static Variant FromWide(std::u16string utf16);
+  // The WideString of code page 950 text, as FromWide(cp950::ToUtf16(cp950))
+  // gives it: an ASCII text is widened straight into the new buffer.
+  static Variant WideFromNarrow(std::string_view cp950);
   static Variant FromArray(std::vector<Variant> elems, int32_t low = 0);
   static Variant RefTo(Variant* target) noexcept;  // not owned
 
@@ -145,6 +148,10 @@ class Variant {
   // buffer of its own with room for both. ETextTooLong when the result
   // would pass kMaxTextBytes.
   static Variant AppendText(const Variant& left, const Variant& right);
+  // The same for a `left` of kind String and the code page 950 bytes
+  // `right`, which need no variant of their own (the text form of a number
+  // joined to a text).
+  static Variant AppendText(const Variant& left, std::string_view right);
 
   // Follows a Ref to the variant it refers to (itself otherwise).
   const Variant& Deref() const noexcept { return kind_ == VarKind::Ref ? *ref_ : *this; }

@@ -356,7 +356,7 @@ Variant VarStoreConverted(const Variant& in) {
       return Variant(static_cast<double>(i));
     }
     case VarKind::String:
-      return Variant::FromWide(cp950::ToUtf16(v.RawString()));
+      return Variant::WideFromNarrow(v.RawString());
     default:
       return v;
   }
