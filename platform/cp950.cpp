@@ -101,12 +101,6 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
-bool IsAscii(std::u16string_view s) {
-  for (char16_t c : s)
-    if (c >= 0x80) return false;
-  return true;
-}
-
 int CompareText(std::string_view a, std::string_view b) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   if (int c = CompareFolded(Bytes(a), Bytes(b), n)) return c;

@@ -31,7 +31,6 @@ void LowerCaseInPlace(std::string& s);
 // values in code page 950 and UTF-16, one byte per unit, so its byte
 // positions are its unit positions and no character of it is double-byte.
 bool IsAscii(std::string_view s);
-bool IsAscii(std::u16string_view s);
 // An ASCII text in the other width, checked and copied in one pass; false,
 // with `out` unspecified, when a unit is not ASCII.
 bool WidenAscii(std::string_view s, std::u16string& out);

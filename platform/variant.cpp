@@ -33,10 +33,21 @@ void Variant::Rep::operator delete(void* p, size_t bytes) noexcept {
 
 struct Variant::StringRep : Variant::Rep {
   std::string text;  // code page 950 bytes; size() is the used part
+  // Made when a WideString held as these bytes is first read as UTF-16: its
+  // first wide->size() units are the first bytes of `text`, widened.
+  std::unique_ptr<std::u16string> wide;
+
+  // Drops the used part past `len` (the only holder's own text ends there).
+  void Cut(size_t len) {
+    text.resize(len);
+    if (wide && wide->size() > len) wide->resize(len);
+  }
 };
 
 struct Variant::WideRep : Variant::Rep {
   std::u16string text;  // UTF-16 code units; size() is the used part
+
+  void Cut(size_t len) { text.resize(len); }
 };
 
 void ThrowTextTooLong() {
@@ -132,6 +143,17 @@ Variant Variant::WideFromNarrow(std::string_view cp950) {
   return r;
 }
 
+Variant Variant::WideOf(const Variant& narrow) {
+  assert(narrow.kind_ == VarKind::String);
+  const std::string_view bytes = narrow.RawString();
+  if (!cp950::IsAscii(bytes)) return WideFromNarrow(bytes);
+  CheckTextSize<char16_t>(bytes.size());  // the limit of a wide text, however held
+  Variant r(narrow);
+  r.kind_ = VarKind::WideString;
+  r.bytes_ = true;
+  return r;
+}
+
 // ---- appending ----
 
 namespace {
@@ -161,7 +183,7 @@ template <class RepT>
 bool OwnsEnd(RepT& rep, size_t len) {
   if (rep.text.size() == len) return true;
   if (rep.refs != 1) return false;
-  rep.text.resize(len);
+  rep.Cut(len);
   return true;
 }
 
@@ -194,6 +216,7 @@ Variant Variant::AppendText(const Variant& left, const Variant& right) {
     CheckTextSize<char16_t>(need);
   else
     CheckTextSize<char>(need);
+  if (wide && (left.bytes_ || right.bytes_)) return AppendMixedWide(left, right);
   Variant r;
   r.kind_ = left.kind_;
   if (wide)
@@ -203,6 +226,36 @@ Variant Variant::AppendText(const Variant& left, const Variant& right) {
     r.rep_ = Appended(static_cast<StringRep*>(left.rep_), left.len_,
                       static_cast<const StringRep*>(right.rep_)->text.data(), add);
   r.len_ = static_cast<uint32_t>(need);
+  return r;
+}
+
+// Two wide texts of which one at least is held as bytes. Bytes followed by
+// ASCII stay bytes, appended in place as a String would be; anything else
+// is UTF-16, the bytes widened.
+Variant Variant::AppendMixedWide(const Variant& left, const Variant& right) {
+  const size_t need = size_t{left.len_} + right.len_;
+  Variant r;
+  r.kind_ = VarKind::WideString;
+  r.len_ = static_cast<uint32_t>(need);
+  if (left.bytes_) {
+    std::string narrowed;  // the right side's bytes when it is UTF-16 ASCII
+    std::string_view add = right.bytes_ ? right.OwnBytes() : std::string_view();
+    if (right.bytes_ || cp950::NarrowAscii(right.RawWide(), narrowed)) {
+      if (!right.bytes_) add = narrowed;
+      r.rep_ = Appended(static_cast<StringRep*>(left.rep_), left.len_, add.data(), add.size());
+      r.bytes_ = true;
+      return r;
+    }
+    auto* rep = new WideRep;
+    rep->text.reserve(need);
+    for (char c : left.OwnBytes()) rep->text += static_cast<char16_t>(c);
+    rep->text.append(right.RawWide());
+    r.rep_ = rep;
+    return r;
+  }
+  std::u16string widened;  // the right side's bytes as UTF-16
+  cp950::WidenAscii(right.OwnBytes(), widened);
+  r.rep_ = Appended(static_cast<WideRep*>(left.rep_), left.len_, widened.data(), widened.size());
   return r;
 }
 
@@ -245,7 +298,10 @@ void Variant::Free() noexcept {
       delete static_cast<StringRep*>(rep_);
       break;
     case VarKind::WideString:
-      delete static_cast<WideRep*>(rep_);
+      if (bytes_)
+        delete static_cast<StringRep*>(rep_);
+      else
+        delete static_cast<WideRep*>(rep_);
       break;
     default:
       delete static_cast<ArrayRep*>(rep_);
@@ -263,10 +319,22 @@ std::string_view Variant::RawString() const noexcept {
   return {static_cast<const StringRep*>(rep_)->text.data(), len_};
 }
 
-std::u16string_view Variant::RawWide() const noexcept {
+std::u16string_view Variant::RawWide() const {
   assert(kind_ == VarKind::WideString);
   if (kind_ != VarKind::WideString) return {};
-  return {static_cast<const WideRep*>(rep_)->text.data(), len_};
+  if (!bytes_) return {static_cast<const WideRep*>(rep_)->text.data(), len_};
+  // All of the used part is widened, not just this holder's text, so that
+  // reading a shorter holder of the same buffer afterwards moves nothing.
+  auto* rep = static_cast<StringRep*>(rep_);
+  if (!rep->wide) rep->wide = std::make_unique<std::u16string>();
+  std::u16string& wide = *rep->wide;
+  for (size_t i = wide.size(); i < rep->text.size(); ++i)
+    wide += static_cast<char16_t>(static_cast<unsigned char>(rep->text[i]));
+  return {wide.data(), len_};
+}
+
+std::string_view Variant::OwnBytes() const noexcept {
+  return {static_cast<const StringRep*>(rep_)->text.data(), len_};
 }
 
 int32_t Variant::ArrayLow() const noexcept {

@@ -12,6 +12,12 @@
 // text piece by piece costs time in proportion to its length, and what a
 // holder sees never changes.
 //
+// A WideString whose text is ASCII may hold it as bytes, in the buffer of a
+// String (see WideOf): ASCII characters have the same values in code page
+// 950 and UTF-16, so storing a narrow text, which makes it wide, and reading
+// it back as code page 950 then cost no conversion. Only this file's
+// accessors and the buffers know the difference.
+//
 // The rules of the operators, comparisons and conversions are in
 // variant_ops.h; this file holds the type, its constructors and accessors.
 #pragma once
@@ -87,14 +93,21 @@ class Variant {
   // The WideString of code page 950 text, as FromWide(cp950::ToUtf16(cp950))
   // gives it: an ASCII text is widened straight into the new buffer.
   static Variant WideFromNarrow(std::string_view cp950);
+  // The WideString the String `narrow` becomes when stored, with the value
+  // WideFromNarrow gives: an ASCII text shares `narrow`'s buffer, held as
+  // bytes, so nothing is copied.
+  static Variant WideOf(const Variant& narrow);
   static Variant FromArray(std::vector<Variant> elems, int32_t low = 0);
   static Variant RefTo(Variant* target) noexcept;  // not owned
 
   // Copying a buffered kind adds one to the buffer's count; the union is
   // copied as its widest member (i_ shares storage with d_, rep_, ref_).
   // Inline: numbers pass through here on every operation.
-  Variant(const Variant& o) noexcept : kind_(o.kind_), len_(o.len_), i_(o.i_) { Retain(); }
-  Variant(Variant&& o) noexcept : kind_(o.kind_), len_(o.len_), i_(o.i_) {
+  Variant(const Variant& o) noexcept
+      : kind_(o.kind_), bytes_(o.bytes_), len_(o.len_), i_(o.i_) {
+    Retain();
+  }
+  Variant(Variant&& o) noexcept : kind_(o.kind_), bytes_(o.bytes_), len_(o.len_), i_(o.i_) {
     o.kind_ = VarKind::Empty;
     o.i_ = 0;
   }
@@ -102,6 +115,7 @@ class Variant {
     o.Retain();  // first, so that assigning a variant to itself keeps the buffer
     Release();
     kind_ = o.kind_;
+    bytes_ = o.bytes_;
     len_ = o.len_;
     i_ = o.i_;
     return *this;
@@ -110,6 +124,7 @@ class Variant {
     if (this != &o) {
       Release();
       kind_ = o.kind_;
+      bytes_ = o.bytes_;
       len_ = o.len_;
       i_ = o.i_;
       o.kind_ = VarKind::Empty;
@@ -136,10 +151,20 @@ class Variant {
   float RawSingle() const noexcept { return (float)d_; }
   int64_t RawCurrency() const noexcept { return i_; }       // scaled by 10000
   std::string_view RawString() const noexcept;              // String
-  std::u16string_view RawWide() const noexcept;             // WideString
+  // WideString. One held as bytes is widened, once, into a buffer beside
+  // them; the text routines read such a text through TextBytes instead.
+  std::u16string_view RawWide() const;
   int32_t ArrayLow() const noexcept;                        // Array
   const std::vector<Variant>& ArrayElems() const noexcept;  // Array
   Variant* RefTarget() const noexcept { return ref_; }      // Ref
+  // The code page 950 bytes a text holds as they are: a String's, or those of
+  // a WideString held as bytes (ASCII, the same values). False for every
+  // other variant, whose code page 950 form takes a conversion.
+  bool TextBytes(std::string_view& bytes) const noexcept {
+    if (kind_ != VarKind::String && !(kind_ == VarKind::WideString && bytes_)) return false;
+    bytes = OwnBytes();
+    return true;
+  }
 
   // `left` followed by `right`, both of kind String or both WideString.
   // When `left` ends where its buffer's used part ends, the result shares
@@ -191,12 +216,16 @@ class Variant {
     if (HasRep() && --rep_->refs == 0) Free();
   }
   void Free() noexcept;  // deletes the buffer whose count reached zero
+  static Variant AppendMixedWide(const Variant& left, const Variant& right);
+  // The bytes of a String, or of a WideString held as bytes.
+  std::string_view OwnBytes() const noexcept;
   bool HasRep() const noexcept {
     return kind_ == VarKind::String || kind_ == VarKind::WideString || kind_ == VarKind::Array;
   }
 
-  VarKind kind_;      // which member of the union is live
-  uint32_t len_ = 0;  // String, WideString: units of the buffer this holder sees
+  VarKind kind_;        // which member of the union is live
+  bool bytes_ = false;  // WideString: the text is ASCII, held as bytes in a StringRep
+  uint32_t len_ = 0;    // String, WideString: units of the buffer this holder sees
   union {
     int64_t i_;     // Boolean (0/1), integer kinds, Currency (scaled)
     double d_;      // Single, Double, Date

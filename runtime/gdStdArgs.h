@@ -1,6 +1,6 @@
 // Shared by the routine files of the standard library (gdStdRoutines*.cpp):
 // reading an argument by position in the three ways the routines take them
-// (unconverted, as a number, as an integer, as text, as ASCII units), and
+// (unconverted, as a number, as an integer, as text, as a view of text), and
 // the floating point errors the mathematics raises.
 //
 // In order: argument access, conversions, floating point errors.
@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp950.h"
 #include "platform/exception.h"
 #include "platform/variant.h"
 #include "platform/variant_ops.h"
@@ -43,15 +42,16 @@ inline std::string ArgText(const TCommandList& args, int index) {
   return lv::VarToText(Arg(args, index));
 }
 
-// The units of argument `index` when it is a wide text of ASCII characters
-// only, which is what a stored text nearly always is. Its code page 950
-// form is the same values, one byte per unit, so a text routine may work on
-// the units and skip the conversion. False for every other argument.
-inline bool AsciiWideArg(const TCommandList& args, int index, std::u16string_view& units) {
+// The argument's text form as a view: of the bytes the argument holds when
+// it holds its code page 950 text as it is (a narrow text, or a stored ASCII
+// one; see Variant::TextBytes), otherwise of the text form made in
+// `scratch`. Valid while the argument and `scratch` are.
+inline std::string_view ArgTextView(const TCommandList& args, int index, std::string& scratch) {
   const lv::Variant& v = Arg(args, index);
-  if (v.Kind() != lv::VarKind::WideString) return false;
-  units = v.RawWide();
-  return lv::cp950::IsAscii(units);
+  std::string_view bytes;
+  if (v.TextBytes(bytes)) return bytes;
+  scratch = lv::VarToText(v);
+  return scratch;
 }
 
 // The floating point faults, with the messages of the platform's

@@ -16,9 +16,9 @@
 #include "runtime/gdVarStructs.h"
 
 using gdstd::Arg;
-using gdstd::AsciiWideArg;
 using gdstd::ArgInteger;
 using gdstd::ArgText;
+using gdstd::ArgTextView;
 
 namespace {
 
@@ -36,36 +36,17 @@ bool CopyRange(int64_t length, int64_t index, int64_t count, size_t& from, size_
   return true;
 }
 
-// Pos of two ASCII texts given as units: no character is double-byte, so
-// every position is a character boundary.
-int32_t AsciiPos(std::u16string_view sub, std::u16string_view s) {
-  if (sub.empty() || s.empty()) return 0;
-  const size_t at = s.find(sub);
-  return at == std::u16string_view::npos ? 0 : static_cast<int32_t>(at + 1);
-}
-
 }  // namespace
 
-// An ASCII wide text is copied from its units: only the part taken is
-// converted.
 lv::Variant TgdStdFuns::FnCopy(TCommandList& args) {
-  size_t from = 0, take = 0;
-  std::u16string_view units;
-  if (AsciiWideArg(args, 0, units)) {
-    const int64_t index = ArgInteger(args, 1);
-    const int64_t count = ArgInteger(args, 2);
-    if (!CopyRange(static_cast<int64_t>(units.size()), index, count, from, take))
-      return TextResult(std::string());
-    return TextResult(lv::cp950::FromUtf16(units.substr(from, take)));
-  }
-  std::string s = ArgText(args, 0);
+  std::string scratch;
+  const std::string_view s = ArgTextView(args, 0, scratch);
   const int64_t index = ArgInteger(args, 1);
   const int64_t count = ArgInteger(args, 2);
+  size_t from = 0, take = 0;
   if (!CopyRange(static_cast<int64_t>(s.size()), index, count, from, take))
     return TextResult(std::string());
-  s.erase(0, from);
-  s.resize(take);
-  return TextResult(std::move(s));
+  return TextResult(std::string(s.substr(from, take)));
 }
 
 lv::Variant TgdStdFuns::FnDelete(TCommandList& args) {
@@ -78,13 +59,11 @@ lv::Variant TgdStdFuns::FnDelete(TCommandList& args) {
   return TextResult(std::move(s));
 }
 
-// Two ASCII wide texts are searched as they are.
 lv::Variant TgdStdFuns::FnPos(TCommandList& args) {
-  std::u16string_view sub, s;
-  if (AsciiWideArg(args, 0, sub) && AsciiWideArg(args, 1, s)) return lv::Variant(AsciiPos(sub, s));
-  const std::string subText = ArgText(args, 0);
-  const std::string text = ArgText(args, 1);
-  return lv::Variant(static_cast<int32_t>(lv::cp950::Pos(subText, text)));
+  std::string subScratch, scratch;
+  const std::string_view sub = ArgTextView(args, 0, subScratch);
+  const std::string_view s = ArgTextView(args, 1, scratch);
+  return lv::Variant(static_cast<int32_t>(lv::cp950::Pos(sub, s)));
 }
 
 // The casing routines change the argument's own text form, which is theirs.
