@@ -235,7 +235,6 @@ Variant Concat(const Variant& l, const Variant& r) {
     return Variant::AppendText(lw, rw);
   }
   if (l.Kind() == VarKind::String && r.Kind() == VarKind::String) return Variant::AppendText(l, r);
-  if (l.Kind() == VarKind::String) return Variant::AppendText(l, VarToText(r));
   const Variant ln = l.Kind() == VarKind::String ? l : Variant::FromString(VarToText(l));
   const Variant rn = r.Kind() == VarKind::String ? r : Variant::FromString(VarToText(r));
   return Variant::AppendText(ln, rn);
