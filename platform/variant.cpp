@@ -74,7 +74,7 @@ struct Variant::ArrayRep : Variant::Rep {
 
 Variant Variant::Null() noexcept {
   Variant v;
-  v.kind_ = VarKind::Null;
+  v.h_.kind = VarKind::Null;
   return v;
 }
 
@@ -115,8 +115,8 @@ Variant Variant::FromString(std::string cp950) {
   auto* rep = new StringRep;
   rep->text = std::move(cp950);
   Variant r;
-  r.kind_ = VarKind::String;
-  r.len_ = static_cast<uint32_t>(rep->text.size());
+  r.h_.kind = VarKind::String;
+  r.h_.len = static_cast<uint32_t>(rep->text.size());
   r.rep_ = rep;
   return r;
 }
@@ -126,8 +126,8 @@ Variant Variant::FromWide(std::u16string utf16) {
   auto* rep = new WideRep;
   rep->text = std::move(utf16);
   Variant r;
-  r.kind_ = VarKind::WideString;
-  r.len_ = static_cast<uint32_t>(rep->text.size());
+  r.h_.kind = VarKind::WideString;
+  r.h_.len = static_cast<uint32_t>(rep->text.size());
   r.rep_ = rep;
   return r;
 }
@@ -137,20 +137,20 @@ Variant Variant::WideFromNarrow(std::string_view cp950) {
   if (!cp950::WidenAscii(cp950, rep->text)) rep->text = cp950::ToUtf16(cp950);
   CheckTextSize<char16_t>(rep->text.size());
   Variant r;
-  r.kind_ = VarKind::WideString;
-  r.len_ = static_cast<uint32_t>(rep->text.size());
+  r.h_.kind = VarKind::WideString;
+  r.h_.len = static_cast<uint32_t>(rep->text.size());
   r.rep_ = rep.release();
   return r;
 }
 
 Variant Variant::WideOf(const Variant& narrow) {
-  assert(narrow.kind_ == VarKind::String);
+  assert(narrow.h_.kind == VarKind::String);
   const std::string_view bytes = narrow.RawString();
   if (!cp950::IsAscii(bytes)) return WideFromNarrow(bytes);
   CheckTextSize<char16_t>(bytes.size());  // the limit of a wide text, however held
   Variant r(narrow);
-  r.kind_ = VarKind::WideString;
-  r.bytes_ = true;
+  r.h_.kind = VarKind::WideString;
+  r.h_.bytes = true;
   return r;
 }
 
@@ -208,24 +208,24 @@ RepT* Appended(RepT* left, size_t len, const typename decltype(RepT::text)::valu
 }  // namespace
 
 Variant Variant::AppendText(const Variant& left, const Variant& right) {
-  assert(left.kind_ == right.kind_ && left.IsStringKind());
-  const bool wide = left.kind_ == VarKind::WideString;
-  const size_t add = right.len_;
-  const size_t need = size_t{left.len_} + add;
+  assert(left.h_.kind == right.h_.kind && left.IsStringKind());
+  const bool wide = left.h_.kind == VarKind::WideString;
+  const size_t add = right.h_.len;
+  const size_t need = size_t{left.h_.len} + add;
   if (wide)
     CheckTextSize<char16_t>(need);
   else
     CheckTextSize<char>(need);
-  if (wide && (left.bytes_ || right.bytes_)) return AppendMixedWide(left, right);
+  if (wide && (left.h_.bytes || right.h_.bytes)) return AppendMixedWide(left, right);
   Variant r;
-  r.kind_ = left.kind_;
+  r.h_.kind = left.h_.kind;
   if (wide)
-    r.rep_ = Appended(static_cast<WideRep*>(left.rep_), left.len_,
+    r.rep_ = Appended(static_cast<WideRep*>(left.rep_), left.h_.len,
                       static_cast<const WideRep*>(right.rep_)->text.data(), add);
   else
-    r.rep_ = Appended(static_cast<StringRep*>(left.rep_), left.len_,
+    r.rep_ = Appended(static_cast<StringRep*>(left.rep_), left.h_.len,
                       static_cast<const StringRep*>(right.rep_)->text.data(), add);
-  r.len_ = static_cast<uint32_t>(need);
+  r.h_.len = static_cast<uint32_t>(need);
   return r;
 }
 
@@ -233,17 +233,17 @@ Variant Variant::AppendText(const Variant& left, const Variant& right) {
 // ASCII stay bytes, appended in place as a String would be; anything else
 // is UTF-16, the bytes widened.
 Variant Variant::AppendMixedWide(const Variant& left, const Variant& right) {
-  const size_t need = size_t{left.len_} + right.len_;
+  const size_t need = size_t{left.h_.len} + right.h_.len;
   Variant r;
-  r.kind_ = VarKind::WideString;
-  r.len_ = static_cast<uint32_t>(need);
-  if (left.bytes_) {
+  r.h_.kind = VarKind::WideString;
+  r.h_.len = static_cast<uint32_t>(need);
+  if (left.h_.bytes) {
     std::string narrowed;  // the right side's bytes when it is UTF-16 ASCII
-    std::string_view add = right.bytes_ ? right.OwnBytes() : std::string_view();
-    if (right.bytes_ || cp950::NarrowAscii(right.RawWide(), narrowed)) {
-      if (!right.bytes_) add = narrowed;
-      r.rep_ = Appended(static_cast<StringRep*>(left.rep_), left.len_, add.data(), add.size());
-      r.bytes_ = true;
+    std::string_view add = right.h_.bytes ? right.OwnBytes() : std::string_view();
+    if (right.h_.bytes || cp950::NarrowAscii(right.RawWide(), narrowed)) {
+      if (!right.h_.bytes) add = narrowed;
+      r.rep_ = Appended(static_cast<StringRep*>(left.rep_), left.h_.len, add.data(), add.size());
+      r.h_.bytes = true;
       return r;
     }
     auto* rep = new WideRep;
@@ -255,18 +255,18 @@ Variant Variant::AppendMixedWide(const Variant& left, const Variant& right) {
   }
   std::u16string widened;  // the right side's bytes as UTF-16
   cp950::WidenAscii(right.OwnBytes(), widened);
-  r.rep_ = Appended(static_cast<WideRep*>(left.rep_), left.len_, widened.data(), widened.size());
+  r.rep_ = Appended(static_cast<WideRep*>(left.rep_), left.h_.len, widened.data(), widened.size());
   return r;
 }
 
 Variant Variant::AppendText(const Variant& left, std::string_view right) {
-  assert(left.kind_ == VarKind::String);
-  const size_t need = size_t{left.len_} + right.size();
+  assert(left.h_.kind == VarKind::String);
+  const size_t need = size_t{left.h_.len} + right.size();
   CheckTextSize<char>(need);
   Variant r;
-  r.kind_ = VarKind::String;
-  r.rep_ = Appended(static_cast<StringRep*>(left.rep_), left.len_, right.data(), right.size());
-  r.len_ = static_cast<uint32_t>(need);
+  r.h_.kind = VarKind::String;
+  r.rep_ = Appended(static_cast<StringRep*>(left.rep_), left.h_.len, right.data(), right.size());
+  r.h_.len = static_cast<uint32_t>(need);
   return r;
 }
 
@@ -275,14 +275,14 @@ Variant Variant::FromArray(std::vector<Variant> elems, int32_t low) {
   rep->elems = std::move(elems);
   rep->low = low;
   Variant r;
-  r.kind_ = VarKind::Array;
+  r.h_.kind = VarKind::Array;
   r.rep_ = rep;
   return r;
 }
 
 Variant Variant::RefTo(Variant* target) noexcept {
   Variant r;
-  r.kind_ = VarKind::Ref;
+  r.h_.kind = VarKind::Ref;
   r.ref_ = target;
   return r;
 }
@@ -293,12 +293,12 @@ void Variant::Free() noexcept {
   static_assert(sizeof(StringRep) <= kPoolBlockBytes && sizeof(WideRep) <= kPoolBlockBytes &&
                     sizeof(ArrayRep) <= kPoolBlockBytes,
                 "every buffer header fits one pool block");
-  switch (kind_) {
+  switch (h_.kind) {
     case VarKind::String:
       delete static_cast<StringRep*>(rep_);
       break;
     case VarKind::WideString:
-      if (bytes_)
+      if (h_.bytes)
         delete static_cast<StringRep*>(rep_);
       else
         delete static_cast<WideRep*>(rep_);
@@ -314,15 +314,15 @@ void Variant::Free() noexcept {
 // value instead of reading a foreign buffer.
 
 std::string_view Variant::RawString() const noexcept {
-  assert(kind_ == VarKind::String);
-  if (kind_ != VarKind::String) return {};
-  return {static_cast<const StringRep*>(rep_)->text.data(), len_};
+  assert(h_.kind == VarKind::String);
+  if (h_.kind != VarKind::String) return {};
+  return {static_cast<const StringRep*>(rep_)->text.data(), h_.len};
 }
 
 std::u16string_view Variant::RawWide() const {
-  assert(kind_ == VarKind::WideString);
-  if (kind_ != VarKind::WideString) return {};
-  if (!bytes_) return {static_cast<const WideRep*>(rep_)->text.data(), len_};
+  assert(h_.kind == VarKind::WideString);
+  if (h_.kind != VarKind::WideString) return {};
+  if (!h_.bytes) return {static_cast<const WideRep*>(rep_)->text.data(), h_.len};
   // All of the used part is widened, not just this holder's text, so that
   // reading a shorter holder of the same buffer afterwards moves nothing.
   auto* rep = static_cast<StringRep*>(rep_);
@@ -330,23 +330,23 @@ std::u16string_view Variant::RawWide() const {
   std::u16string& wide = *rep->wide;
   for (size_t i = wide.size(); i < rep->text.size(); ++i)
     wide += static_cast<char16_t>(static_cast<unsigned char>(rep->text[i]));
-  return {wide.data(), len_};
+  return {wide.data(), h_.len};
 }
 
 std::string_view Variant::OwnBytes() const noexcept {
-  return {static_cast<const StringRep*>(rep_)->text.data(), len_};
+  return {static_cast<const StringRep*>(rep_)->text.data(), h_.len};
 }
 
 int32_t Variant::ArrayLow() const noexcept {
-  assert(kind_ == VarKind::Array);
-  if (kind_ != VarKind::Array) return 0;
+  assert(h_.kind == VarKind::Array);
+  if (h_.kind != VarKind::Array) return 0;
   return static_cast<const ArrayRep*>(rep_)->low;
 }
 
 const std::vector<Variant>& Variant::ArrayElems() const noexcept {
   static const std::vector<Variant> kNone;
-  assert(kind_ == VarKind::Array);
-  if (kind_ != VarKind::Array) return kNone;
+  assert(h_.kind == VarKind::Array);
+  if (h_.kind != VarKind::Array) return kNone;
   return static_cast<const ArrayRep*>(rep_)->elems;
 }
 

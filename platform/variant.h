@@ -5,7 +5,7 @@
 // reference-counted buffers, so copying a variant is cheap. The reference
 // count is not atomic: the system runs on one thread.
 //
-// A text variant sees the first len_ units of its buffer. Texts only ever
+// A text variant sees the first len units of its buffer. Texts only ever
 // grow at the buffer's end: appending to a text that ends where its buffer's
 // used part ends writes into the buffer's spare room (see AppendText), and
 // every other holder keeps seeing its own, shorter length. So building a
@@ -71,11 +71,11 @@ class Variant {
  public:
   // Construction. The plain constructors cover the common kinds; the
   // named factories the rest.
-  Variant() noexcept : kind_(VarKind::Empty), i_(0) {}
-  Variant(bool b) noexcept : kind_(VarKind::Boolean), i_(b ? 1 : 0) {}
-  Variant(int32_t v) noexcept : kind_(VarKind::Int32), i_(v) {}
-  Variant(int64_t v) noexcept : kind_(VarKind::Int64), i_(v) {}
-  Variant(double v) noexcept : kind_(VarKind::Double), d_(v) {}
+  Variant() noexcept : h_{VarKind::Empty}, i_(0) {}
+  Variant(bool b) noexcept : h_{VarKind::Boolean}, i_(b ? 1 : 0) {}
+  Variant(int32_t v) noexcept : h_{VarKind::Int32}, i_(v) {}
+  Variant(int64_t v) noexcept : h_{VarKind::Int64}, i_(v) {}
+  Variant(double v) noexcept : h_{VarKind::Double}, d_(v) {}
   Variant(const char* s) = delete;  // say FromString or FromWide
   static Variant Null() noexcept;
   static Variant Empty() noexcept { return Variant(); }
@@ -103,45 +103,38 @@ class Variant {
   // Copying a buffered kind adds one to the buffer's count; the union is
   // copied as its widest member (i_ shares storage with d_, rep_, ref_).
   // Inline: numbers pass through here on every operation.
-  Variant(const Variant& o) noexcept
-      : kind_(o.kind_), bytes_(o.bytes_), len_(o.len_), i_(o.i_) {
-    Retain();
-  }
-  Variant(Variant&& o) noexcept : kind_(o.kind_), bytes_(o.bytes_), len_(o.len_), i_(o.i_) {
-    o.kind_ = VarKind::Empty;
+  Variant(const Variant& o) noexcept : h_(o.h_), i_(o.i_) { Retain(); }
+  Variant(Variant&& o) noexcept : h_(o.h_), i_(o.i_) {
+    o.h_.kind = VarKind::Empty;
     o.i_ = 0;
   }
   Variant& operator=(const Variant& o) noexcept {
     o.Retain();  // first, so that assigning a variant to itself keeps the buffer
     Release();
-    kind_ = o.kind_;
-    bytes_ = o.bytes_;
-    len_ = o.len_;
+    h_ = o.h_;
     i_ = o.i_;
     return *this;
   }
   Variant& operator=(Variant&& o) noexcept {
     if (this != &o) {
       Release();
-      kind_ = o.kind_;
-      bytes_ = o.bytes_;
-      len_ = o.len_;
+      h_ = o.h_;
       i_ = o.i_;
-      o.kind_ = VarKind::Empty;
+      o.h_.kind = VarKind::Empty;
       o.i_ = 0;
     }
     return *this;
   }
   ~Variant() { Release(); }
 
-  VarKind Kind() const noexcept { return kind_; }
-  bool IsEmpty() const noexcept { return kind_ == VarKind::Empty; }
-  bool IsNull() const noexcept { return kind_ == VarKind::Null; }
+  VarKind Kind() const noexcept { return h_.kind; }
+  bool IsEmpty() const noexcept { return h_.kind == VarKind::Empty; }
+  bool IsNull() const noexcept { return h_.kind == VarKind::Null; }
   bool IsStringKind() const noexcept {
-    return kind_ == VarKind::String || kind_ == VarKind::WideString;
+    return h_.kind == VarKind::String || h_.kind == VarKind::WideString;
   }
-  bool IsArray() const noexcept { return kind_ == VarKind::Array; }
-  bool IsRef() const noexcept { return kind_ == VarKind::Ref; }
+  bool IsArray() const noexcept { return h_.kind == VarKind::Array; }
+  bool IsRef() const noexcept { return h_.kind == VarKind::Ref; }
 
   // Raw access; each requires the matching kind (checked in debug builds).
   bool RawBool() const noexcept { return i_ != 0; }
@@ -161,7 +154,7 @@ class Variant {
   // a WideString held as bytes (ASCII, the same values). False for every
   // other variant, whose code page 950 form takes a conversion.
   bool TextBytes(std::string_view& bytes) const noexcept {
-    if (kind_ != VarKind::String && !(kind_ == VarKind::WideString && bytes_)) return false;
+    if (h_.kind != VarKind::String && !(h_.kind == VarKind::WideString && h_.bytes)) return false;
     bytes = OwnBytes();
     return true;
   }
@@ -179,20 +172,20 @@ class Variant {
   static Variant AppendText(const Variant& left, std::string_view right);
 
   // Follows a Ref to the variant it refers to (itself otherwise).
-  const Variant& Deref() const noexcept { return kind_ == VarKind::Ref ? *ref_ : *this; }
-  Variant& Deref() noexcept { return kind_ == VarKind::Ref ? *ref_ : *this; }
+  const Variant& Deref() const noexcept { return h_.kind == VarKind::Ref ? *ref_ : *this; }
+  Variant& Deref() noexcept { return h_.kind == VarKind::Ref ? *ref_ : *this; }
 
  private:
   // A number of `kind` held in the integer / floating-point member.
   static Variant WithInt(VarKind kind, int64_t v) noexcept {
     Variant r;
-    r.kind_ = kind;
+    r.h_.kind = kind;
     r.i_ = v;
     return r;
   }
   static Variant WithDouble(VarKind kind, double v) noexcept {
     Variant r;
-    r.kind_ = kind;
+    r.h_.kind = kind;
     r.d_ = v;
     return r;
   }
@@ -220,12 +213,16 @@ class Variant {
   // The bytes of a String, or of a WideString held as bytes.
   std::string_view OwnBytes() const noexcept;
   bool HasRep() const noexcept {
-    return kind_ == VarKind::String || kind_ == VarKind::WideString || kind_ == VarKind::Array;
+    return h_.kind == VarKind::String || h_.kind == VarKind::WideString || h_.kind == VarKind::Array;
   }
 
-  VarKind kind_;        // which member of the union is live
-  bool bytes_ = false;  // WideString: the text is ASCII, held as bytes in a StringRep
-  uint32_t len_ = 0;    // String, WideString: units of the buffer this holder sees
+  // What the union holds. One struct, so that a copy moves it in one step.
+  struct Head {
+    VarKind kind;        // which member of the union is live
+    bool bytes = false;  // WideString: the text is ASCII, held as bytes in a StringRep
+    uint32_t len = 0;    // String, WideString: units of the buffer this holder sees
+  };
+  Head h_;
   union {
     int64_t i_;     // Boolean (0/1), integer kinds, Currency (scaled)
     double d_;      // Single, Double, Date
