@@ -37,6 +37,9 @@ struct Variant::StringRep : Variant::Rep {
   // first wide->size() units are the first bytes of `text`, widened.
   std::unique_ptr<std::u16string> wide;
 
+  StringRep() = default;
+  explicit StringRep(std::string&& bytes) : text(std::move(bytes)) {}
+
   // Drops the used part past `len` (the only holder's own text ends there).
   void Cut(size_t len) {
     text.resize(len);
@@ -46,6 +49,9 @@ struct Variant::StringRep : Variant::Rep {
 
 struct Variant::WideRep : Variant::Rep {
   std::u16string text;  // UTF-16 code units; size() is the used part
+
+  WideRep() = default;
+  explicit WideRep(std::u16string&& units) : text(std::move(units)) {}
 
   void Cut(size_t len) { text.resize(len); }
 };
@@ -112,8 +118,7 @@ Variant Variant::Date(double days) noexcept {
 
 Variant Variant::FromString(std::string cp950) {
   CheckTextSize<char>(cp950.size());
-  auto* rep = new StringRep;
-  rep->text = std::move(cp950);
+  auto* rep = new StringRep(std::move(cp950));
   Variant r;
   r.h_.kind = VarKind::String;
   r.h_.len = static_cast<uint32_t>(rep->text.size());
@@ -123,8 +128,7 @@ Variant Variant::FromString(std::string cp950) {
 
 Variant Variant::FromWide(std::u16string utf16) {
   CheckTextSize<char16_t>(utf16.size());
-  auto* rep = new WideRep;
-  rep->text = std::move(utf16);
+  auto* rep = new WideRep(std::move(utf16));
   Variant r;
   r.h_.kind = VarKind::WideString;
   r.h_.len = static_cast<uint32_t>(rep->text.size());

@@ -22,7 +22,7 @@ using gdstd::ArgTextView;
 
 namespace {
 
-lv::Variant TextResult(std::string text) {
+lv::Variant TextResult(std::string&& text) {
   return lv::Variant::FromString(std::move(text));
 }
 
