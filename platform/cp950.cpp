@@ -1,8 +1,8 @@
 // Code page 950 text services: casing, case-insensitive comparison and
 // search, all aware of double-byte characters.
 //
-// In this file: the ASCII letter folds, UpperCase/LowerCase, CompareText,
-// SameText and StartsText, then Pos. The conversions are in
+// In this file: the ASCII letter folds, UpperCase/LowerCase, IsAscii,
+// CompareText, SameText and StartsText, then Pos. The conversions are in
 // cp950_convert.cpp.
 //
 // Only single-byte ASCII letters change case. A lead byte (0x81..0xFE) and
@@ -23,20 +23,22 @@ inline unsigned char LowerAscii(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
-// Copies `s` with `fold` applied to every single-byte character.
+// Applies `fold` to every single-byte character of `s`. The bytes are
+// reached through a pointer of its own: a write through the string's
+// operator[] may alias the string itself, which would have its buffer
+// reloaded on every byte.
 template <unsigned char (*fold)(unsigned char)>
-std::string MapSingleBytes(std::string_view s) {
-  std::string out(s);
-  const size_t n = out.size();
+void MapSingleBytes(std::string& s) {
+  auto* p = reinterpret_cast<unsigned char*>(s.data());
+  const size_t n = s.size();
   for (size_t i = 0; i < n; ++i) {
-    unsigned char c = static_cast<unsigned char>(out[i]);
+    const unsigned char c = p[i];
     if (IsLeadByte(c)) {
       ++i;  // the second byte stays as it is
       continue;
     }
-    out[i] = static_cast<char>(fold(c));
+    p[i] = fold(c);
   }
-  return out;
 }
 
 // Compares the first `n` bytes of a and b as UpperCase would leave them.
@@ -74,11 +76,29 @@ inline const unsigned char* Bytes(std::string_view s) {
 }  // namespace
 
 std::string UpperCase(std::string_view s) {
-  return MapSingleBytes<UpperAscii>(s);
+  std::string out(s);
+  UpperCaseInPlace(out);
+  return out;
 }
 
 std::string LowerCase(std::string_view s) {
-  return MapSingleBytes<LowerAscii>(s);
+  std::string out(s);
+  LowerCaseInPlace(out);
+  return out;
+}
+
+void UpperCaseInPlace(std::string& s) {
+  MapSingleBytes<UpperAscii>(s);
+}
+
+void LowerCaseInPlace(std::string& s) {
+  MapSingleBytes<LowerAscii>(s);
+}
+
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
 int CompareText(std::string_view a, std::string_view b) {

@@ -20,9 +20,21 @@ constexpr bool IsLeadByte(unsigned char b) {
 }
 
 // Single-byte ASCII letters to capitals / small letters; the second byte of a
-// double-byte character is left alone.
+// double-byte character is left alone. The InPlace forms change `s` itself,
+// for a caller that owns a text it no longer needs as it was.
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
+void UpperCaseInPlace(std::string& s);
+void LowerCaseInPlace(std::string& s);
+
+// True when every unit is ASCII (below 0x80). Such a text has the same
+// values in code page 950 and UTF-16, one byte per unit, so its byte
+// positions are its unit positions and no character of it is double-byte.
+bool IsAscii(std::string_view s);
+// An ASCII text in the other width, checked and copied in one pass; false,
+// with `out` unspecified, when a unit is not ASCII.
+bool WidenAscii(std::string_view s, std::u16string& out);
+bool NarrowAscii(std::u16string_view s, std::string& out);
 
 // Compares with ASCII letters folded (double-byte characters byte-exact):
 // <0, 0, >0 in byte order of the folded texts.

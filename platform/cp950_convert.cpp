@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/cp950.h"
 #include "platform/exception.h"
@@ -113,15 +115,18 @@ Outcome Run(Direction d, const char* in, size_t len, std::string& out, size_t gu
   return {true, 0, 0};
 }
 
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
-bool IsAscii(std::u16string_view s) {
-  for (char16_t c : s)
+// ASCII text in the other width, unit by unit (an ASCII character has the
+// same value in code page 950 and UTF-16), checked and copied in one pass.
+// Scripts' texts are short and nearly always ASCII.
+template <class To, class From>
+bool CopyAscii(std::basic_string_view<From> s, std::basic_string<To>& out) {
+  out.resize(s.size());
+  To* d = out.data();
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<std::make_unsigned_t<From>>(s[i]);
     if (c >= 0x80) return false;
+    d[i] = static_cast<To>(c);
+  }
   return true;
 }
 
@@ -281,6 +286,14 @@ size_t Utf16CharIndex(std::u16string_view s, size_t at) {
 
 }  // namespace
 
+bool WidenAscii(std::string_view s, std::u16string& out) {
+  return CopyAscii(s, out);
+}
+
+bool NarrowAscii(std::u16string_view s, std::string& out) {
+  return CopyAscii(s, out);
+}
+
 std::string FromUtf8(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
   std::string out;
@@ -302,18 +315,19 @@ std::string ToUtf8(std::string_view cp950) {
 }
 
 std::u16string ToUtf16(std::string_view cp950) {
-  if (IsAscii(cp950)) return std::u16string(cp950.begin(), cp950.end());
+  std::u16string out;
+  if (CopyAscii(cp950, out)) return out;
   std::string bytes;
   Outcome r = Run(kCp950ToUtf16, cp950.data(), cp950.size(), bytes, cp950.size() * 2);
   if (!r.ok) ThrowBadCp950(cp950, r.failAt, r.error);
-  std::u16string out(bytes.size() / 2, u'\0');
+  out.assign(bytes.size() / 2, u'\0');
   std::memcpy(out.data(), bytes.data(), out.size() * 2);
   return out;
 }
 
 std::string FromUtf16(std::u16string_view wide) {
-  if (IsAscii(wide)) return std::string(wide.begin(), wide.end());
   std::string out;
+  if (CopyAscii(wide, out)) return out;
   Outcome r = Run(kUtf16ToCp950, reinterpret_cast<const char*>(wide.data()), wide.size() * 2, out,
                   wide.size() * 2);
   if (r.ok) return out;

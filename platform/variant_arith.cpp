@@ -91,7 +91,7 @@ static_assert(VarOp::Add < VarOp::Div && VarOp::Sub < VarOp::Div && VarOp::Mul <
 // ---- I: 32-bit integers ----
 
 Variant OpI(VarOp op, int32_t a, int32_t b) {
-  int64_t r;
+  int64_t r = 0;  // set by every case that falls through to the end
   switch (op) {
     case VarOp::Add:
       r = int64_t{a} + b;
@@ -132,7 +132,7 @@ Variant OpI(VarOp op, int32_t a, int32_t b) {
 // ---- L: 64-bit integers ----
 
 Variant OpL(VarOp op, int64_t a, int64_t b) {
-  int64_t r;
+  int64_t r = 0;  // set by every case that falls through to the end
   bool over = false;
   switch (op) {
     case VarOp::Add:
@@ -216,14 +216,22 @@ Variant OpN(VarOp op, const Variant& l, const Variant& r) {
 
 // ---- S: concatenation ----
 
+// A side of a wide concatenation as a WideString: a narrow text as it would
+// be stored (an ASCII one shares its buffer), any other value's text form.
+Variant Wide(const Variant& v) {
+  if (v.Kind() == VarKind::WideString) return v;
+  if (v.Kind() == VarKind::String) return Variant::WideOf(v);
+  return Variant::FromWide(VarToWide(v));
+}
+
 // Two texts joined. Both sides are brought to the result's kind (wide when
 // either side is wide, so no character is lost) and joined by AppendText,
 // which appends in place when the left text ends its buffer: a text built up
 // in a loop is not copied again on every step.
 Variant Concat(const Variant& l, const Variant& r) {
   if (l.Kind() == VarKind::WideString || r.Kind() == VarKind::WideString) {
-    const Variant lw = l.Kind() == VarKind::WideString ? l : Variant::FromWide(VarToWide(l));
-    const Variant rw = r.Kind() == VarKind::WideString ? r : Variant::FromWide(VarToWide(r));
+    const Variant lw = Wide(l);
+    const Variant rw = Wide(r);
     return Variant::AppendText(lw, rw);
   }
   if (l.Kind() == VarKind::String && r.Kind() == VarKind::String) return Variant::AppendText(l, r);
@@ -381,9 +389,10 @@ Variant VarNot(const Variant& in) {
     case VarKind::String:
     case VarKind::WideString: {
       std::string buf;
+      std::string_view bytes;
       bool named;
-      if (v.Kind() == VarKind::String) {
-        if (BooleanName(v.RawString(), named)) return Variant(!named);
+      if (v.TextBytes(bytes)) {
+        if (BooleanName(bytes, named)) return Variant(!named);
       } else if (NarrowAscii(v.RawWide(), buf) && BooleanName(buf, named)) {
         return Variant(!named);
       }

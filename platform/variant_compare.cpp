@@ -33,8 +33,8 @@ int OrderDoubles(double a, double b) {
 
 int OrderTexts(const Variant& l, const Variant& r) {
   // char_traits<char>::compare orders bytes as unsigned, as the rule wants.
-  if (l.Kind() == VarKind::String && r.Kind() == VarKind::String)
-    return Order(l.RawString().compare(r.RawString()), 0);
+  std::string_view lb, rb;
+  if (l.TextBytes(lb) && r.TextBytes(rb)) return Order(lb.compare(rb), 0);
   return Order(VarToText(l).compare(VarToText(r)), 0);
 }
 

@@ -64,10 +64,7 @@ constexpr int64_t kCurrencyScale = 10000;
 // The text of a string-kind variant, for reading a number out of it; wide
 // text that is not plain ASCII is no number (false).
 bool NumberText(const Variant& v, std::string& buf, std::string_view& out) {
-  if (v.Kind() == VarKind::String) {
-    out = v.RawString();
-    return true;
-  }
+  if (v.TextBytes(out)) return true;
   if (!NarrowAscii(v.RawWide(), buf)) return false;
   out = buf;
   return true;
@@ -356,7 +353,7 @@ Variant VarStoreConverted(const Variant& in) {
       return Variant(static_cast<double>(i));
     }
     case VarKind::String:
-      return Variant::FromWide(cp950::ToUtf16(v.RawString()));
+      return Variant::WideOf(v);
     default:
       return v;
   }

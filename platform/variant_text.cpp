@@ -54,9 +54,9 @@ std::string NonStringText(const Variant& v) {
 
 std::string VarToText(const Variant& in) {
   const Variant& v = in.Deref();
+  std::string_view bytes;
+  if (v.TextBytes(bytes)) return std::string(bytes);
   switch (v.Kind()) {
-    case VarKind::String:
-      return std::string(v.RawString());
     case VarKind::WideString:
       return cp950::FromUtf16(v.RawWide());
     default:
@@ -66,9 +66,9 @@ std::string VarToText(const Variant& in) {
 
 std::u16string VarToWide(const Variant& in) {
   const Variant& v = in.Deref();
+  std::string_view bytes;
+  if (v.TextBytes(bytes)) return cp950::ToUtf16(bytes);  // a wide text held as bytes is ASCII
   switch (v.Kind()) {
-    case VarKind::String:
-      return cp950::ToUtf16(v.RawString());
     case VarKind::WideString:
       return std::u16string(v.RawWide());
     case VarKind::Array:

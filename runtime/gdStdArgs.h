@@ -1,13 +1,14 @@
 // Shared by the routine files of the standard library (gdStdRoutines*.cpp):
 // reading an argument by position in the three ways the routines take them
-// (unconverted, as a number, as an integer, as text), and the floating
-// point errors the mathematics raises.
+// (unconverted, as a number, as an integer, as text, as a view of text), and
+// the floating point errors the mathematics raises.
 //
 // In order: argument access, conversions, floating point errors.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/exception.h"
 #include "platform/variant.h"
@@ -39,6 +40,18 @@ inline int32_t ArgInteger(const TCommandList& args, int index) {
 // The argument's text form, code page 950; Null gives the empty text.
 inline std::string ArgText(const TCommandList& args, int index) {
   return lv::VarToText(Arg(args, index));
+}
+
+// The argument's text form as a view: of the bytes the argument holds when
+// it holds its code page 950 text as it is (a narrow text, or a stored ASCII
+// one; see Variant::TextBytes), otherwise of the text form made in
+// `scratch`. Valid while the argument and `scratch` are.
+inline std::string_view ArgTextView(const TCommandList& args, int index, std::string& scratch) {
+  const lv::Variant& v = Arg(args, index);
+  std::string_view bytes;
+  if (v.TextBytes(bytes)) return bytes;
+  scratch = lv::VarToText(v);
+  return scratch;
 }
 
 // The floating point faults, with the messages of the platform's

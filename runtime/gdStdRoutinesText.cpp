@@ -5,6 +5,10 @@
 // double-byte character counts two), Pos only finds a text where a
 // character starts, and the casing routines change single-byte ASCII
 // letters only.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "platform/cp950.h"
 #include "platform/exception.h"
 #include "runtime/gdStdArgs.h"
@@ -14,24 +18,35 @@
 using gdstd::Arg;
 using gdstd::ArgInteger;
 using gdstd::ArgText;
+using gdstd::ArgTextView;
 
 namespace {
 
-lv::Variant TextResult(std::string text) {
+lv::Variant TextResult(std::string&& text) {
   return lv::Variant::FromString(std::move(text));
+}
+
+// The bytes Copy takes from a text of `length` bytes: false when it takes
+// none, otherwise the 0-based start and the count (cut at the text's end).
+bool CopyRange(int64_t length, int64_t index, int64_t count, size_t& from, size_t& take) {
+  if (length == 0 || index > length || count <= 0) return false;
+  if (index < 1) index = 1;
+  from = static_cast<size_t>(index - 1);
+  take = static_cast<size_t>(std::min(count, length - static_cast<int64_t>(from)));
+  return true;
 }
 
 }  // namespace
 
 lv::Variant TgdStdFuns::FnCopy(TCommandList& args) {
-  const std::string s = ArgText(args, 0);
-  int64_t index = ArgInteger(args, 1);
+  std::string scratch;
+  const std::string_view s = ArgTextView(args, 0, scratch);
+  const int64_t index = ArgInteger(args, 1);
   const int64_t count = ArgInteger(args, 2);
-  const int64_t length = static_cast<int64_t>(s.size());
-  if (s.empty() || index > length || count <= 0) return TextResult(std::string());
-  if (index < 1) index = 1;
-  // substr stops at the end of the text when fewer bytes remain.
-  return TextResult(s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count)));
+  size_t from = 0, take = 0;
+  if (!CopyRange(static_cast<int64_t>(s.size()), index, count, from, take))
+    return TextResult(std::string());
+  return TextResult(std::string(s.substr(from, take)));
 }
 
 lv::Variant TgdStdFuns::FnDelete(TCommandList& args) {
@@ -45,17 +60,23 @@ lv::Variant TgdStdFuns::FnDelete(TCommandList& args) {
 }
 
 lv::Variant TgdStdFuns::FnPos(TCommandList& args) {
-  const std::string sub = ArgText(args, 0);
-  const std::string s = ArgText(args, 1);
+  std::string subScratch, scratch;
+  const std::string_view sub = ArgTextView(args, 0, subScratch);
+  const std::string_view s = ArgTextView(args, 1, scratch);
   return lv::Variant(static_cast<int32_t>(lv::cp950::Pos(sub, s)));
 }
 
+// The casing routines change the argument's own text form, which is theirs.
 lv::Variant TgdStdFuns::FnUpperCase(TCommandList& args) {
-  return TextResult(lv::cp950::UpperCase(ArgText(args, 0)));
+  std::string s = ArgText(args, 0);
+  lv::cp950::UpperCaseInPlace(s);
+  return TextResult(std::move(s));
 }
 
 lv::Variant TgdStdFuns::FnLowerCase(TCommandList& args) {
-  return TextResult(lv::cp950::LowerCase(ArgText(args, 0)));
+  std::string s = ArgText(args, 0);
+  lv::cp950::LowerCaseInPlace(s);
+  return TextResult(std::move(s));
 }
 
 lv::Variant TgdStdFuns::FnFormat(TCommandList& args) {

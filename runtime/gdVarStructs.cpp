@@ -24,7 +24,7 @@ const lv::Variant& ElementAt(const lv::Variant& array, int64_t index) {
 // A value as a variant array holds it: text as wide string.
 lv::Variant AsArrayElement(const lv::Variant& v) {
   if (v.Kind() == lv::VarKind::String)
-    return lv::Variant::FromWide(lv::cp950::ToUtf16(v.RawString()));
+    return lv::Variant::WideOf(v);
   return v;
 }
 

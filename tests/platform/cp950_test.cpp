@@ -73,7 +73,40 @@ TEST(Cp950Casing, FoldsSingleByteLettersOnly) {
   for (const Case& c : cases) {
     EXPECT_EQ(UpperCase(c.in), c.upper) << c.in;
     EXPECT_EQ(LowerCase(c.in), c.lower) << c.in;
+    std::string upper = c.in, lower = c.in;
+    UpperCaseInPlace(upper);
+    LowerCaseInPlace(lower);
+    EXPECT_EQ(upper, c.upper) << c.in;
+    EXPECT_EQ(lower, c.lower) << c.in;
   }
+}
+
+TEST(Cp950Ascii, ChangesWidthOnlyForAsciiTexts) {
+  // ASCII texts change width unit by unit, as the conversions would; any
+  // byte or unit from 0x80 up refuses, wherever it stands.
+  struct Case {
+    std::string bytes;
+    bool ascii;
+  };
+  const Case cases[] = {
+      {"", true},       {"item12", true},   {std::string("a\0b", 3), true},
+      {"\x7F", true},  {"\x80", false},   {kYi, false},
+      {"ab" + kWu, false}, {kYi + "ab", false}, {"\xFF", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsAscii(c.bytes), c.ascii) << c.bytes;
+    std::u16string wide;
+    EXPECT_EQ(WidenAscii(c.bytes, wide), c.ascii) << c.bytes;
+    if (!c.ascii) continue;
+    EXPECT_EQ(wide, ToUtf16(c.bytes)) << c.bytes;
+    std::string narrow = "left over";
+    EXPECT_TRUE(NarrowAscii(wide, narrow)) << c.bytes;
+    EXPECT_EQ(narrow, c.bytes);
+  }
+  std::string out;
+  for (const std::u16string& w : {std::u16string(u"\u0080"), std::u16string(u"ab\u4E59"),
+                                  std::u16string(u"\u4E59ab"), std::u16string(u"\uFF41")})
+    EXPECT_FALSE(NarrowAscii(w, out));
 }
 
 TEST(Cp950Compare, FoldsLettersButNotSecondBytes) {

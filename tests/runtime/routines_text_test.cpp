@@ -3,6 +3,10 @@
 // characters left whole) and Format with its argument-count error.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/cp950.h"
 #include "std_fixture.h"
 
 namespace lvrt {
@@ -84,6 +88,52 @@ TEST_F(TextTest, CasingChangesSingleByteLettersOnly) {
       {"UpperCase", {Nul()}, "String:"},
       {"LowerCase", {D(1.5)}, "String:1.5"},
   });
+}
+
+TEST_F(TextTest, TextsReadInPlaceAgreeWithConvertedTexts) {
+  // A narrow ASCII argument is stored as its own bytes and read in place; a
+  // wide one is converted first. Each case, with its texts given either way
+  // (and mixed), gives the same outcome. 乙 is A4 41 ('A'), 兀 is A4 61
+  // ('a'), 字 is A6 72 ('r'): their second bytes are never folded or found.
+  struct Case {
+    const char* routine;
+    std::vector<const char*> texts;  // the text arguments, UTF-8
+    std::vector<int32_t> numbers;    // the integer arguments after them
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"UpperCase", {"item12"}, {}, "String:ITEM12"},
+      {"UpperCase", {"a乙b兀字"}, {}, "String:A乙B兀字"},
+      {"UpperCase", {"兀a"}, {}, "String:兀A"},
+      {"LowerCase", {"ITEM"}, {}, "String:item"},
+      {"LowerCase", {"乙A兀"}, {}, "String:乙a兀"},
+      {"Pos", {"EM", "ITEM7"}, {}, "Integer:3"},
+      {"Pos", {"t", "tem"}, {}, "Integer:1"},
+      {"Pos", {"A", "乙A"}, {}, "Integer:3"},
+      {"Pos", {"a", "兀"}, {}, "Integer:0"},
+      {"Pos", {"r", "字"}, {}, "Integer:0"},
+      {"Pos", {"乙", "abc"}, {}, "Integer:0"},
+      {"Pos", {"", "abc"}, {}, "Integer:0"},
+      {"Copy", {"ITEM12"}, {2, 3}, "String:TEM"},
+      {"Copy", {"ab"}, {2, 9}, "String:b"},
+      {"Copy", {"ab"}, {3, 1}, "String:"},
+      {"Copy", {"a乙b"}, {2, 2}, "String:乙"},
+      {"Copy", {"a乙b"}, {4, 1}, "String:b"},
+  };
+  auto wide = [](const char* utf8) {
+    return lv::Variant::FromWide(lv::cp950::ToUtf16(Cp(utf8)));
+  };
+  for (const Case& c : cases) {
+    // Bit k of `form` chooses the narrow or the wide form of text k.
+    for (unsigned form = 0; form < (1u << c.texts.size()); ++form) {
+      std::vector<lv::Variant> args;
+      for (size_t k = 0; k < c.texts.size(); ++k)
+        args.push_back((form >> k) & 1 ? wide(c.texts[k]) : T(c.texts[k]));
+      for (int32_t n : c.numbers) args.push_back(I(n));
+      EXPECT_EQ(Outcome(c.routine, args), c.expected) << c.routine << " " << c.texts[0] << " form "
+                                                      << form;
+    }
+  }
 }
 
 TEST_F(TextTest, FormatHandsTheRestOfTheArgumentsToFormatVariant) {
