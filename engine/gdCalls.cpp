@@ -10,6 +10,7 @@
 // A call of a script routine is one level of native recursion
 // (DoFuncFactor -> CallRoutine -> DoCompoundStmt -> ...): each call is
 // recorded as a frame of the run, and refused when the stack runs short.
+#include <optional>
 #include <string>
 
 #include "engine/gdInternals.h"
@@ -177,8 +178,9 @@ lv::Variant TRoutineCall::CallBuiltin(TgdInterpreter& in, TProcObj& proc, int ki
   in.FLookup->LocalsOwner = nullptr;
   in.FCurrSection = inProc;
   // Control leaves the engine: what the routine may see is brought up to
-  // date first.
-  const THostGate outside(in.StringParser);
+  // date first, unless it only computes from its arguments.
+  std::optional<THostGate> outside;
+  if (!proc.ComputesOnly) outside.emplace(in.StringParser);
   if (kind == idFunction) return proc.FuncAddr(args);
   proc.ProcAddr(args);
   return lv::Variant();

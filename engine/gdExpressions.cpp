@@ -401,14 +401,22 @@ lv::Variant NumberValue(TTokenKind kind, const std::string& text) {
 }  // namespace
 
 // The value of a literal token just read (tkStr, tkInt, tkFloat, tkWStr).
-// A number's value depends on its text alone, so it is read once per text
-// and kept with the text's id.
+// A number's or a narrow text's value depends on its text alone, so it is
+// made once per text and kept with the text's id.
 lv::Variant TgdInterpreter::LiteralValue(TTokenKind kind) {
+  // A wide literal's TokenStr is not its text (characters code page 950
+  // cannot hold are "?"), so its id does not tell one from another.
   if (kind == tkWStr) return lv::Variant::FromWide(StringParser.WideTokenStr());
-  if (kind != tkInt && kind != tkFloat) return lv::Variant::FromString(StringParser.TokenStr());
+  const std::string& text = StringParser.TokenStr();
+  if (StringParser.ReferencePath()) [[unlikely]]
+    return kind == tkStr ? lv::Variant::FromString(text) : NumberValue(kind, text);
+  // A text literal shares its buffer with whatever it is stored in; a
+  // holder that appends in place keeps its own length, so the literal
+  // keeps its text.
   TNameInfo& info = TokenInfo();
   if (info.literalKind != kind) {
-    info.literal = NumberValue(kind, StringParser.TokenStr());  // may raise: nothing is kept then
+    // May raise: nothing is kept then.
+    info.literal = kind == tkStr ? lv::Variant::FromString(text) : NumberValue(kind, text);
     info.literalKind = kind;
   }
   return info.literal;

@@ -43,7 +43,7 @@ struct TNameInfo {
   uint64_t keywordStamp = 0;  // keywordBits is current while equal to the version
   uint32_t keywordBits = 0;   // bit k: a keyword row of this alias has the engine's key k
   int32_t literalKind = 0;    // the token kind `literal` was read for; 0 (tkEOF): none
-  lv::Variant literal;        // the value of the text read as a number literal
+  lv::Variant literal;        // the value of the text as a literal of kind literalKind
   // Where the name stands among the locals of a call of `localOwner`:
   // current while localStamp equals the version. localAt -1 says it is
   // none of the locals every call of that routine starts with.

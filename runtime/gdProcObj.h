@@ -58,6 +58,11 @@ class TProcObj {
   // Declared parameters: 0 = called without parentheses; -1 = any number of
   // arguments, at least one (built-ins only).
   int32_t ParamCount = 0;
+  // Built-ins: the routine only computes its value from its arguments. It
+  // shows the host nothing and never looks at the interpreter, so a call
+  // needs no gate out of the engine (the token history is not written out
+  // for it). False for every routine that has not said so.
+  bool ComputesOnly = false;
   // Script routines: scanner position from which the next token read is the
   // begin of the body. 0 for built-ins.
   int32_t ProcPos = 0;

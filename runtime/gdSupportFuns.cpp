@@ -62,6 +62,7 @@ void TgdStdFuns::RegisterFuncs(TProcList& FuncList, lv::Table& IdentTable) {
     auto proc = std::make_unique<TProcObj>(
         [this, method](TCommandList& args) -> lv::Variant { return (this->*method)(args); },
         row.ParamCount);
+    proc->ComputesOnly = row.ComputesOnly;
     FillParams(*proc, row);
     AddToFunList(FuncList, IdentTable, row.Key, std::move(proc));
     AddAlias(IdentTable, row.Key, row.Alias, row.Description, idFunction);
@@ -73,6 +74,7 @@ void TgdStdFuns::RegisterProcs(TProcList& FuncList, lv::Table& IdentTable) {
     const TStdProcMethod method = row.Proc;
     auto proc = std::make_unique<TProcObj>(
         [this, method](TCommandList& args) -> void { (this->*method)(args); }, row.ParamCount);
+    proc->ComputesOnly = row.ComputesOnly;
     FillParams(*proc, row);
     AddToProcList(FuncList, IdentTable, row.Key, std::move(proc));
     AddAlias(IdentTable, row.Key, row.Alias, row.Description, idProcedure);

@@ -54,6 +54,7 @@ struct TStdRoutine {
   std::string Description;                      // the Comment of the alias row
   TStdFuncMethod Func;                          // the function's method; null for the procedure
   TStdProcMethod Proc;                          // the procedure's method; null for a function
+  bool ComputesOnly;                            // TProcObj::ComputesOnly: no dialog
 };
 
 // One catalogued constant. Texts are code page 950.

@@ -198,6 +198,20 @@ TEST_F(ExpressionsTest, LiteralsAndConstants) {
   });
 }
 
+// A literal's value is made once and shared with what it is stored in: a
+// holder growing its text does not change what the literal gives next time,
+// and the same text as a number and as a text stays two values.
+TEST_F(ExpressionsTest, ALiteralRunAgainGivesItsOwnValue) {
+  ExpectAll({
+      {"var s, t: String; i: Integer; begin for i := 1 to 3 do begin s := 'ab'; s := s + 'c'; "
+       "t := 'ab' end; result := t + '|' + s end",
+       "= OleStr:ab|abc"},
+      {"var i: Integer; s: String; begin for i := 1 to 2 do s := s + '12' + 12 + '12'; "
+       "result := s end",
+       "= OleStr:121212121212"},
+  });
+}
+
 TEST_F(ExpressionsTest, NumbersReadWithAPointWhateverTheLocale) {
   const char* comma = nullptr;
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"}) {
