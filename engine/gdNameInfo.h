@@ -1,6 +1,6 @@
 // What the interpreter has learnt about a token text, by the text's id
 // (TTextIds, gdTextIds.h): the identifier table's answer for the name, the
-// routine it names, its keyword rows, and the value of a number literal.
+// routine it names, its keyword rows, and the value of a literal.
 //
 // Each part carries the vocabulary version it was learnt at (gdVocabulary.h)
 // and is current while that equals the vocabulary's Current(), so one bump

@@ -34,8 +34,9 @@
 //     ids, so it is emptied when the ids are given out afresh; a memo
 //     entry's remembered id and the interpreter's tag on it (a pointer
 //     into that table) hold while the entry's epoch is the current one.
-//     A number literal's value depends on its text alone and lives as long
-//     as the text's entry.
+//     A literal's value (a number, a narrow text) depends on its text
+//     alone and lives as long as the text's entry (the reference path
+//     makes it afresh each time).
 //
 // The reference path (TgdInterpreter::SetReferencePath) makes Current()
 // kNever, which no recorded version equals (nor the 0 of a cache that has
