@@ -31,7 +31,9 @@ namespace {
 
 // The name of an argument of a routine that takes any number of them.
 std::string ArgName(int32_t i) {
-  return "p" + std::to_string(i);
+  std::string name = "p";
+  name += std::to_string(i);  // appended: GCC 12 warns falsely on "p" + text
+  return name;
 }
 
 }  // namespace
