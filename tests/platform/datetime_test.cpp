@@ -272,11 +272,15 @@ TEST(DateTime, NowIsTheLocalClock) {
     return lv::EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
            lv::EncodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec, 0);
   };
+  // time() may read a coarser clock that lags the one Now() reads by a
+  // few milliseconds, across a second boundary; a second of slack either
+  // way still tells local time from any other zone.
+  constexpr double kSecond = 1.0 / 86400;
   double before = local();
   double now = lv::Now();
   double after = local();
-  EXPECT_GE(now, before);
-  EXPECT_LT(now, after + 1.0 / 86400);
+  EXPECT_GE(now, before - kSecond);
+  EXPECT_LT(now, after + 2 * kSecond);
 }
 
 }  // namespace
