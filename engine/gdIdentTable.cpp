@@ -205,6 +205,7 @@ int TIdentClassifier::ClassifyName(TgdInterpreter& in, TNameInfo& entry, bool Au
     const int at =
         cache.LocalIndex(*info, *in.LocalVariables, vocabulary.Current(), vocabulary.Version());
     if (at >= 0) {
+      if (at >= cache.LocalsBase || !cache.LocalsOwner) ++cache.VolatileNames;
       in.FIdentCell = &LocalItemCell(*in.LocalVariables->GetItem(at));
       cache.IdentKey = info->text;
       return idLocalVariable;
@@ -280,6 +281,7 @@ int TIdentClassifier::CreateIdent(TgdInterpreter& in, const std::string& upper, 
   // Not found: create it under its capitalised name (single-byte letters
   // only, so "始x" becomes "始X").
   CheckNewName(upper);
+  ++in.FLookup->VolatileNames;
   in.FLookup->IdentKey = &upper;
   if (inRoutine) {
     // A later use of the same name finds the local made by the first one
