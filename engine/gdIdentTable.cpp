@@ -189,6 +189,10 @@ int TgdLookupCache::LocalIndexSlow(TNameInfo& info, const TCommandList& locals, 
     info.localOwner = LocalsOwner;
     info.localStamp = version;
     info.localAt = at;
+  } else if (at >= 0) {
+    // Found where another call may have nothing (only here: a learnt
+    // position is always among the fixed items).
+    ++VolatileNames;
   }
   return at;
 }
@@ -205,7 +209,6 @@ int TIdentClassifier::ClassifyName(TgdInterpreter& in, TNameInfo& entry, bool Au
     const int at =
         cache.LocalIndex(*info, *in.LocalVariables, vocabulary.Current(), vocabulary.Version());
     if (at >= 0) {
-      if (at >= cache.LocalsBase || !cache.LocalsOwner) ++cache.VolatileNames;
       in.FIdentCell = &LocalItemCell(*in.LocalVariables->GetItem(at));
       cache.IdentKey = info->text;
       return idLocalVariable;
