@@ -189,6 +189,10 @@ int TgdLookupCache::LocalIndexSlow(TNameInfo& info, const TCommandList& locals, 
     info.localOwner = LocalsOwner;
     info.localStamp = version;
     info.localAt = at;
+  } else if (at >= 0) {
+    // Found where another call may have nothing (only here: a learnt
+    // position is always among the fixed items).
+    ++VolatileNames;
   }
   return at;
 }
@@ -280,6 +284,7 @@ int TIdentClassifier::CreateIdent(TgdInterpreter& in, const std::string& upper, 
   // Not found: create it under its capitalised name (single-byte letters
   // only, so "始x" becomes "始X").
   CheckNewName(upper);
+  ++in.FLookup->VolatileNames;
   in.FLookup->IdentKey = &upper;
   if (inRoutine) {
     // A later use of the same name finds the local made by the first one

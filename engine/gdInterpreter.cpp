@@ -14,6 +14,7 @@
 #include "engine/gdLookupCache.h"
 #include "engine/gdMessages.h"
 #include "engine/gdRunContext.h"
+#include "engine/gdSkipCache.h"
 #include "platform/cp950.h"
 #include "platform/native_stack.h"
 #include "runtime/gdSupportFuns.h"
@@ -49,6 +50,7 @@ constexpr bool OpensBlock(TTokenKind kind) {
 TgdInterpreter::TgdInterpreter(lv::TComponent* owner)
     : lv::TComponent(owner),
       FLookup(std::make_unique<TgdLookupCache>()),
+      FSkips(std::make_unique<TgdSkipCache>()),
       FRun(std::make_unique<TgdRunContext>()) {
   IdentTable.AddField({"IdentAlias", lv::FieldType::String, kIdentNameSize, true});
   IdentTable.AddField({"IdentType", lv::FieldType::Integer, 0, true});

@@ -39,6 +39,7 @@ class IgdTreeNode;
 class IgdRichEdit;
 class TgdRunContext;   // the state of a run (gdRunContext.h)
 class TgdLookupCache;  // the lookup caches (gdLookupCache.h)
+class TgdSkipCache;    // statements read without being run (gdSkipCache.h)
 struct TNameInfo;      // what is known about one token text (gdNameInfo.h)
 
 // The section the analysis or execution is in.
@@ -357,6 +358,9 @@ class TgdInterpreter : public lv::TComponent {
   // The lookup caches: the answers per token text, where IdentKey() is,
   // the locals' learnt positions (gdLookupCache.h).
   std::unique_ptr<TgdLookupCache> FLookup;
+  // The statements read without being run, for reading them again at once
+  // (gdSkipCache.h).
+  std::unique_ptr<TgdSkipCache> FSkips;
   // The argument lists of the calls in progress, by nesting: a call takes
   // the next one and recycles it when it ends, so a call allocates nothing
   // once the lists are warm.

@@ -76,6 +76,11 @@ class TgdLookupCache {
                                        uint64_t version);
 
   int IdentObserver = 0;  // the vocabulary's change notice on IdentTable
+  // Counts the names whose meaning another pass over the same text may not
+  // find again: a name created, or found among locals that not every call
+  // of the routine has (auto-created ones, or a list no routine owns).
+  // Text read while it stays the same reads the same next time.
+  uint64_t VolatileNames = 0;
 };
 
 inline int TgdLookupCache::LocalIndex(TNameInfo& info, const TCommandList& locals, uint64_t current,

@@ -59,20 +59,24 @@ class TgdRunContext {
   // otherwise. One comparison then serves both the stack check and every
   // request of the host.
   std::atomic<uintptr_t> StatementGate{0};
-  // Whether the stack where the caller stands is below `limit`. The stack
-  // pointer is read directly where that is one instruction; asking for the
-  // frame address instead would make every caller set up a frame pointer.
+  // Whether the stack where the caller stands is below `limit`, and where
+  // it stands. The stack pointer is read directly where that is one
+  // instruction; asking for the frame address instead would make every
+  // caller set up a frame pointer.
   [[gnu::always_inline]] static bool StackBelow(uintptr_t limit) {
+    return StackPointer() < limit;
+  }
+  [[gnu::always_inline]] static uintptr_t StackPointer() {
 #if defined(__x86_64__)
     uintptr_t sp;
     asm("mov %%rsp, %0" : "=r"(sp));
-    return sp < limit;
+    return sp;
 #elif defined(__aarch64__)
     uintptr_t sp;
     asm("mov %0, sp" : "=r"(sp));
-    return sp < limit;
+    return sp;
 #else
-    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < limit;
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
 #endif
   }
 

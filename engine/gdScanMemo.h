@@ -90,6 +90,8 @@ class TgdScanMemo {
   void Trust() { FStepBase = Key(0); }
   // The settings may change: stepping compares them again.
   void Distrust() { FStepBase = MemoKey(kUntrustedGeneration, 0); }
+  // Whether stepping trusts the generation of the entry with key `key`.
+  bool Trusts(uint64_t key) const { return (FStepBase >> 32) == (key >> 32); }
 
  private:
   static uint64_t MemoKey(uint32_t generation, int32_t start) {

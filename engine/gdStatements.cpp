@@ -16,6 +16,7 @@
 #include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
 #include "engine/gdRunContext.h"
+#include "engine/gdSkipCache.h"
 #include "platform/variant_ops.h"
 
 namespace {
@@ -57,6 +58,9 @@ struct TStatementStart {
   // an assignment up to its ":=" (locating the target into FTarget), or
   // names the control statement to run.
   static TStmtAction DoIdentStatement(TgdInterpreter& in, bool Execute);
+  // A statement read without being run (DoStatement with the execute flag
+  // off): taken again at once when it was read before (gdSkipCache.h).
+  [[gnu::noinline]] static void Skip(TgdInterpreter& in);
 };
 
 // ---- the dispatcher ----
@@ -100,7 +104,49 @@ inline void TgdInterpreter::RunStatement(bool Execute, TTokenKind first) {
 }
 
 void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
+  if (!Execute && first == kNotPreviewed) {
+    TStatementStart::Skip(*this);
+    return;
+  }
   RunStatement(Execute, first);
+}
+
+void TStatementStart::Skip(TgdInterpreter& in) {
+  TgdStringParser& parser = in.StringParser;
+  const TgdLookupCache& lookup = *in.FLookup;
+  TgdRunContext& run = *in.FRun;
+  const uint64_t version = parser.Vocabulary().Current();
+  const uintptr_t sp = TgdRunContext::StackPointer();
+  const uintptr_t headroom = sp > run.ExprStackLimit ? sp - run.ExprStackLimit : 0;
+  if (parser.ReferencePath() || in.NeedsAttention()) {
+    in.RunStatement(false);
+    return;
+  }
+  const int32_t pos = parser.CurrPos();
+  TgdSkipCache::TSlot& slot = in.FSkips->SlotFor(pos);
+  if (slot.pos == pos && slot.version == version && slot.owner == lookup.LocalsOwner &&
+      slot.section == in.FCurrSection && slot.hasLocals == (in.LocalVariables != nullptr) &&
+      headroom >= slot.headroom && parser.CanRetake(slot.steps)) {
+    parser.RetakeSteps(slot.steps);
+    return;
+  }
+  const TgdStringParser::TStepsMark mark = parser.MarkSteps();
+  const uint64_t volatileNames = lookup.VolatileNames;
+  in.RunStatement(false);
+  // The slot may meanwhile hold a statement nested in this one.
+  TgdStringParser::TStepsTaken steps;
+  if (lookup.VolatileNames != volatileNames || parser.Vocabulary().Current() != version ||
+      !parser.RecordSteps(mark, steps)) {
+    if (slot.pos == pos) slot.pos = 0;
+    return;
+  }
+  slot.steps = steps;
+  slot.pos = pos;
+  slot.version = version;
+  slot.owner = lookup.LocalsOwner;
+  slot.section = in.FCurrSection;
+  slot.hasLocals = in.LocalVariables != nullptr;
+  slot.headroom = headroom;
 }
 
 TStmtAction TStatementStart::DoIdentStatement(TgdInterpreter& in, bool Execute) {

@@ -234,6 +234,28 @@ void TgdStringParser::WriteHistory() {
   for (const TScanMemo*& entry : FHistory) entry = nullptr;
 }
 
+bool TgdStringParser::RecordSteps(const TStepsMark& mark, TStepsTaken& out) const {
+  static_assert(static_cast<uint64_t>(kRetakenPushes) == kHistoryDepth);
+  // A flush meanwhile restarts the count: then only as many pushes after it
+  // as a flush writes make the ring's newest entries all the steps' own.
+  if (FHistoryCount < mark.pushes || FHistoryCount - mark.pushes < kHistoryDepth) return false;
+  if (FLastScan->key == 0) return false;
+  out.from = mark.curr;
+  out.rows = FRow - mark.row;
+  out.col = out.rows > 0 ? FCol : FCol - mark.col;
+  out.curr = FCurrPos;
+  out.prev = FPrevPos;
+  out.next = FNextPos;
+  out.last = {FLastScan, FLastScan->key};
+  out.steps = FHistoryCount - mark.pushes;
+  for (uint64_t j = 0; j < kHistoryDepth; ++j) {
+    const TScanMemo* m = FHistory[(FHistoryCount - (kHistoryDepth - 1 - j)) & kHistoryMask];
+    if (!m || m->key == 0) return false;
+    out.pushed[j] = {m, m->key};
+  }
+  return true;
+}
+
 bool TgdStringParser::HistoryRefers(const TScanMemo& m) const {
   const uint64_t pending = std::min(FHistoryCount, kHistoryDepth);
   for (uint64_t i = 0; i < pending; ++i)

@@ -137,6 +137,55 @@ class TgdStringParser : public lv::StringList {
     return FLastScan->textIdEpoch == FTextIds.Epoch() ? FLastScan->tag : nullptr;
   }
   void SetTokenTag(void* tag) { FLastScan->tag = tag; }
+
+  // ---- steps taken again at once (a statement read again) ----
+  // A remembered scan; it still holds while its entry keeps the key.
+  struct TScanRef {
+    const TScanMemo* scan = nullptr;
+    uint64_t key = 0;
+  };
+  // The history entries a retaking writes: as many as a flush writes out.
+  static constexpr int kRetakenPushes = 3;
+  // Where a run of steps (NextToken, PreviewNextToken, Back) starts.
+  struct TStepsMark {
+    int32_t row, col, curr;  // Row(), Col(), CurrPos()
+    uint64_t pushes;         // the history's count
+  };
+  // Where the steps from a mark left the scanner: the lines passed and the
+  // end column (or, no line passed, the columns moved), the positions, the
+  // latest token and the last history entries, oldest first.
+  struct TStepsTaken {
+    int32_t from = 0;
+    int32_t rows = 0, col = 0;
+    int32_t curr = 0, prev = 0, next = 0;
+    TScanRef last;
+    TScanRef pushed[kRetakenPushes];
+    uint64_t steps = 0;  // NextTokens taken
+  };
+  TStepsMark MarkSteps() const { return {FRow, FCol, FCurrPos, FHistoryCount}; }
+  // Records the steps since `mark`; false when they cannot be taken again
+  // at once (fewer than kRetakenPushes NextTokens since the mark, or the
+  // history written out meanwhile; a token that was not remembered).
+  bool RecordSteps(const TStepsMark& mark, TStepsTaken& out) const;
+  // Whether recorded steps can be taken again from here: the same start,
+  // stepping trusting the memo generation they were made in, every scan
+  // they refer to still remembered.
+  bool CanRetake(const TStepsTaken& steps) const {
+    if (FCurrPos != steps.from || !FMemo.Trusts(steps.last.key)) return false;
+    bool holds = steps.last.scan->key == steps.last.key;
+    for (const TScanRef& r : steps.pushed) holds &= r.scan->key == r.key;
+    return holds;
+  }
+  // Leaves the scanner as taking the recorded steps again would.
+  void RetakeSteps(const TStepsTaken& steps) {
+    FCol = steps.rows > 0 ? steps.col : FCol + steps.col;
+    FRow += steps.rows;
+    FCurrPos = steps.curr;
+    FPrevPos = steps.prev;
+    FNextPos = steps.next;
+    FLastScan = const_cast<TScanMemo*>(steps.last.scan);
+    for (const TScanRef& r : steps.pushed) PushHistory(r.scan);
+  }
   // The vocabulary version (gdVocabulary.h) the scanner's and the
   // interpreter's caches key on.
   const TgdVocabulary& Vocabulary() const { return FVocabulary; }

@@ -117,6 +117,7 @@ std::vector<std::string> Observe(Side& side, bool ok) {
   out.push_back("ok: " + std::to_string(ok));
   out.push_back("report: " + OneLine(in.ErrorMessage));
   out.push_back("CurrPos: " + std::to_string(sp.CurrPos()));
+  out.push_back("Row, Col: " + std::to_string(sp.Row()) + ", " + std::to_string(sp.Col()));
   out.push_back("CurrTokenStr: " + OneLine(sp.CurrTokenStr));
   out.push_back("PCurrTokenStr: " + OneLine(sp.PCurrTokenStr));
   out.push_back("PPCurrTokenStr: " + OneLine(sp.PPCurrTokenStr));

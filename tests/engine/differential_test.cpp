@@ -298,6 +298,48 @@ TEST(Differential, HostEditsBetweenRunsOfOneScriptActAlikeOnBothPaths) {
 
 // ---- one pair, many scripts ----
 
+// Statements read without being run (the branch not taken, a loop body
+// that does not run), read again on every turn or call: where they leave
+// the scanner shows in the rows of a later error and in the history at the
+// end; names created while reading them must be created as before.
+TEST(Differential, StatementsReadAgainWithoutRunningActAlikeOnBothPaths) {
+  const struct {
+    const char* name;
+    bool autoCreate;
+    const char* script;  // UTF-8
+  } cases[] = {
+      {"a skipped branch over lines, then an error", false,
+       "var i, x, y: Integer;\nbegin\n  for i := 1 to 3 do\n  begin\n    if i > 9 then\n"
+       "      x := 1\n      ;\n    y := 1 div (i - 2)\n  end\nend"},
+      {"the history after skipped branches", false,
+       "var i, x: Integer;\nbegin\n  i := 0;\n  while i < 3 do\n  begin\n    i := i + 1;\n"
+       "    if i < 0 then x := i * 2 else x := i\n  end;\n  if x > 9 then x := 0\nend"},
+      {"recursion", false,
+       "function fib(n: Integer): Integer;\nbegin\n  if n < 2 then result := n\n"
+       "  else result := fib(n - 1) + fib(n - 2)\nend;\nbegin\n  result := fib(12)\nend"},
+      {"names created in skipped branches", true,
+       "function f(n: Integer): Integer;\nbegin\n  if n > 0 then z := n else w := 2;\n"
+       "  if n > 5 then q := w + 1;\n  result := n + z\nend;\n"
+       "begin\n  result := f(1) + f(0) + f(2);\n  if result < 0 then g := 1\nend"},
+      {"nested skipped statements and a loop that never runs", false,
+       "var i, x: Integer;\nbegin\n  for i := 1 to 4 do\n  begin\n    if i > 2 then\n"
+       "      if i > 3 then x := x + 100 else x := x + 10\n    else\n"
+       "      while i > 8 do x := UpperCase('a');\n    x := x + 1\n  end;\n  result := x\nend"},
+      {"a skipped branch just before the end", false,
+       "var i, x: Integer;\nbegin\n  for i := 1 to 3 do if i > 5 then\n    x := 1\nend"},
+      {"a skipped branch with a grammar error", false,
+       "var i, x: Integer;\nbegin\n  for i := 1 to 2 do if i > 5 then x := (1 + ;\nend"},
+  };
+  Disagreements log;
+  for (const auto& c : cases) {
+    Settings settings;
+    settings.autoCreate = c.autoCreate;
+    Pair pair(settings);
+    CompareScript(pair, GeneratedScript{c.script, ""}, std::string("skipped statements '") + c.name + "'",
+                  log);
+  }
+}
+
 TEST(Differential, OnePairRunningManyScriptsInTurnStaysInStep) {
   // Scripts in turn through the same two interpreters: what one script
   // left learnt (names, routines, positions, variables of other types

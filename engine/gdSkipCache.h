@@ -1,0 +1,52 @@
+// Statements read without being run, remembered so that reading one again
+// costs no scanning: the branch an if does not take, the body of a loop
+// that does not run.
+//
+// Reading a statement with the execute flag off computes nothing, calls
+// nothing and assigns nothing: all it leaves is where the scanner stands
+// (positions, row, column, latest token, token history), the names it
+// classified, and any grammar error. So once such a statement has been read
+// without an error, and without classifying a name that another pass might
+// not find the same way (a name created, a local that not every call of the
+// routine has), reading it again from the same place, under the same
+// vocabulary version and memo generation, in the same routine, would do
+// exactly the same: the scanner is simply put where the reading left it.
+// A host attached to the run, a pending request, or less native stack
+// than the first reading had send the statement through the parser again.
+//
+// In this file: TgdSkipCache.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/gdStringParser.h"
+
+class TProcObj;
+
+class TgdSkipCache {
+ public:
+  // One statement read without being run.
+  struct TSlot {
+    int32_t pos = 0;                   // where it starts; 0: nothing remembered
+    uint64_t version = 0;              // the vocabulary version it was read under
+    const TProcObj* owner = nullptr;   // the routine whose call it was read in (LocalsOwner)
+    int32_t section = 0;               // the section it was read in (TScriptSection)
+    bool hasLocals = false;            // whether a list of locals was installed
+    uintptr_t headroom = 0;            // native stack above the expression limit it had
+    TgdStringParser::TStepsTaken steps;  // where the reading left the scanner
+  };
+
+  // The slot for a statement starting at `pos` (direct-mapped: one
+  // statement per slot, a later one taking the place).
+  TSlot& SlotFor(int32_t pos) {
+    if (!slots_) slots_ = std::make_unique<TSlot[]>(kSlots);
+    return slots_[static_cast<uint32_t>(pos) & (kSlots - 1)];
+  }
+
+ private:
+  // Slots: a routine of a few thousand bytes has no two statements in one.
+  static constexpr size_t kSlots = 4096;
+  std::unique_ptr<TSlot[]> slots_;  // made at the first statement remembered
+};
