@@ -11,8 +11,9 @@
 // routine has), reading it again from the same place, under the same
 // vocabulary version and memo generation, in the same routine, would do
 // exactly the same: the scanner is simply put where the reading left it.
-// A host attached to the run, a pending request, or less native stack
-// than the first reading had send the statement through the parser again.
+// Less native stack than the first reading had, or the reference path,
+// send the statement through the parser again. (Hosts see nothing of a
+// statement that does not run: it is shown no pause and checks no stop.)
 //
 // In this file: TgdSkipCache.
 #pragma once

@@ -118,7 +118,9 @@ void TStatementStart::Skip(TgdInterpreter& in) {
   const uint64_t version = parser.Vocabulary().Current();
   const uintptr_t sp = TgdRunContext::StackPointer();
   const uintptr_t headroom = sp > run.ExprStackLimit ? sp - run.ExprStackLimit : 0;
-  if (parser.ReferencePath() || in.NeedsAttention()) {
+  // A host's pauses and stop requests are attended to only by statements
+  // that run, so none is missed by taking a read-only one again at once.
+  if (parser.ReferencePath()) {
     in.RunStatement(false);
     return;
   }

@@ -125,6 +125,30 @@ TEST_F(RunHostTest, RowsWithSeveralStatementsPauseOncePerLoopTurn) {
   EXPECT_EQ(host.Rows(), (Rows{1, 2, 2, 2}));
 }
 
+// A branch not taken on one turn and taken on the next: its breakpoint
+// pauses only when it runs, on the caching and on the reference path.
+TEST_F(RunHostTest, ABreakpointInABranchPausesOnlyOnTheTurnsThatTakeIt) {
+  const char* const script =
+      "var i, x: integer;\n"       // 0
+      "begin\n"                    // 1
+      "  for i := 1 to 4 do\n"     // 2
+      "    if i mod 2 = 0 then\n"  // 3
+      "      x := x + 1\n"         // 4
+      "    else\n"                 // 5
+      "      x := x + 10;\n"       // 6
+      "  result := x\n"            // 7
+      "end";                        // 8
+  for (const bool reference : {false, true}) {
+    interp.SetReferencePath(reference);
+    interp.SetBreakpoints({4, 6});
+    host.pauses.clear();
+    ASSERT_TRUE(Run(script)) << Report();
+    EXPECT_EQ(host.Rows(), (Rows{6, 4, 6, 4})) << reference;
+    EXPECT_EQ(Result(), "Integer:22") << reference;
+  }
+  interp.SetReferencePath(false);
+}
+
 TEST_F(RunHostTest, TheSnapshotShowsGlobalsParametersLocalsAndCalls) {
   interp.SetBreakpoints({3, 9});
   std::vector<TgdRunSnapshot> seen;
