@@ -247,7 +247,6 @@ bool TgdStringParser::RecordSteps(const TStepsMark& mark, TStepsTaken& out) cons
   out.prev = FPrevPos;
   out.next = FNextPos;
   out.last = {FLastScan, FLastScan->key};
-  out.steps = FHistoryCount - mark.pushes;
   for (uint64_t j = 0; j < kHistoryDepth; ++j) {
     const TScanMemo* m = FHistory[(FHistoryCount - (kHistoryDepth - 1 - j)) & kHistoryMask];
     if (!m || m->key == 0) return false;

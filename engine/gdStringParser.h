@@ -155,12 +155,11 @@ class TgdStringParser : public lv::StringList {
   // end column (or, no line passed, the columns moved), the positions, the
   // latest token and the last history entries, oldest first.
   struct TStepsTaken {
-    int32_t from = 0;
-    int32_t rows = 0, col = 0;
-    int32_t curr = 0, prev = 0, next = 0;
-    TScanRef last;
-    TScanRef pushed[kRetakenPushes];
-    uint64_t steps = 0;  // NextTokens taken
+    int32_t from = 0;                      // CurrPos() at the mark
+    int32_t rows = 0, col = 0;             // lines passed; the end column, or columns moved
+    int32_t curr = 0, prev = 0, next = 0;  // CurrPos(), PrevPos(), NextPos() at the end
+    TScanRef last;                         // the latest token at the end
+    TScanRef pushed[kRetakenPushes];       // the newest history entries, oldest first
   };
   TStepsMark MarkSteps() const { return {FRow, FCol, FCurrPos, FHistoryCount}; }
   // Records the steps since `mark`; false when they cannot be taken again
