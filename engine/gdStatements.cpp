@@ -113,19 +113,19 @@ void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
 
 void TStatementStart::Skip(TgdInterpreter& in) {
   TgdStringParser& parser = in.StringParser;
-  const TgdLookupCache& lookup = *in.FLookup;
-  TgdRunContext& run = *in.FRun;
-  const uint64_t version = parser.Vocabulary().Current();
-  const uintptr_t sp = TgdRunContext::StackPointer();
-  const uintptr_t headroom = sp > run.ExprStackLimit ? sp - run.ExprStackLimit : 0;
-  // A host's pauses and stop requests are attended to only by statements
-  // that run, so none is missed by taking a read-only one again at once.
   if (parser.ReferencePath()) {
     in.RunStatement(false);
     return;
   }
+  const TgdLookupCache& lookup = *in.FLookup;
+  const TgdRunContext& run = *in.FRun;
+  const uint64_t version = parser.Vocabulary().Current();
+  const uintptr_t sp = TgdRunContext::StackPointer();
+  const uintptr_t headroom = sp > run.ExprStackLimit ? sp - run.ExprStackLimit : 0;
   const int32_t pos = parser.CurrPos();
   TgdSkipCache::TSlot& slot = in.FSkips->SlotFor(pos);
+  // A host's pauses and stop requests are attended to only by statements
+  // that run, so none is missed by taking a read-only one again at once.
   if (slot.pos == pos && slot.version == version && slot.owner == lookup.LocalsOwner &&
       slot.section == in.FCurrSection && slot.hasLocals == (in.LocalVariables != nullptr) &&
       headroom >= slot.headroom && parser.CanRetake(slot.steps)) {

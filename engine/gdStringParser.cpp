@@ -229,7 +229,7 @@ void TgdStringParser::WriteHistory() {
   std::string* const slots[kHistoryDepth] = {&PPCurrTokenStr, &PCurrTokenStr, &CurrTokenStr};
   for (uint64_t k = 0; k + pending < kHistoryDepth; ++k) slots[k]->swap(*slots[k + pending]);
   for (uint64_t j = 0; j < pending; ++j)
-    AssignHistoryText(*slots[kHistoryDepth - 1 - j], FHistory[(FHistoryCount - j) & kHistoryMask]);
+    AssignHistoryText(*slots[kHistoryDepth - 1 - j], Pushed(j));
   FHistoryCount = 0;
   for (const TScanMemo*& entry : FHistory) entry = nullptr;
 }
@@ -248,7 +248,7 @@ bool TgdStringParser::RecordSteps(const TStepsMark& mark, TStepsTaken& out) cons
   out.next = FNextPos;
   out.last = {FLastScan, FLastScan->key};
   for (uint64_t j = 0; j < kHistoryDepth; ++j) {
-    const TScanMemo* m = FHistory[(FHistoryCount - (kHistoryDepth - 1 - j)) & kHistoryMask];
+    const TScanMemo* m = Pushed(kHistoryDepth - 1 - j);
     if (!m || m->key == 0) return false;
     out.pushed[j] = {m, m->key};
   }
@@ -258,7 +258,7 @@ bool TgdStringParser::RecordSteps(const TStepsMark& mark, TStepsTaken& out) cons
 bool TgdStringParser::HistoryRefers(const TScanMemo& m) const {
   const uint64_t pending = std::min(FHistoryCount, kHistoryDepth);
   for (uint64_t i = 0; i < pending; ++i)
-    if (FHistory[(FHistoryCount - i) & kHistoryMask] == &m) return true;
+    if (Pushed(i) == &m) return true;
   return false;
 }
 

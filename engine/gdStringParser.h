@@ -276,6 +276,10 @@ class TgdStringParser : public lv::StringList {
   // (null for a scan that failed, whose text is empty) that are not yet
   // written into the history texts, in a ring of four entries.
   void PushHistory(const TScanMemo* m) { FHistory[++FHistoryCount & kHistoryMask] = m; }
+  // The entry pushed `back` pushes before the newest (0: the newest).
+  const TScanMemo* Pushed(uint64_t back) const {
+    return FHistory[(FHistoryCount - back) & kHistoryMask];
+  }
   [[gnu::noinline]] void WriteHistory();
   // True when a pending history entry refers to `m` (which is about to be
   // overwritten).
