@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/gdCompiledExpr.h"
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
 #include "engine/gdLookupCache.h"
@@ -116,7 +117,17 @@ lv::Variant TgdInterpreter::DoFuncFactor(bool Execute, int kind, const std::stri
       if (!IsSymbol(")")) TRoutineCall::RaiseNamed(*this, TMsgId::kCallNoRightParen, written, true);
     }
   }
-  if (!Execute) return lv::Variant::Null();
+  if (!Execute) {
+    if (FCompiling) [[unlikely]]
+      TExprCompiler::Call(*this, *proc, kind);
+    return lv::Variant::Null();
+  }
+  // An expression read again after its program gave up: the calls the
+  // program made are not made twice.
+  if (FExprs->Replay.Depth == FRun->CallDepth()) [[unlikely]] {
+    lv::Variant value;
+    if (TExprCompiler::Replayed(*this, value)) return value;
+  }
   if (kind == idFunction || kind == idProcedure)
     return TRoutineCall::CallBuiltin(*this, *proc, kind, args, written);
   return TRoutineCall::CallScriptRoutine(*this, *proc, kind, args);
@@ -218,6 +229,16 @@ int TRoutineCall::AddResultItem(TCommandList& args) {
   static const std::string result(kResultName);
   args.add(0, result, lv::Variant());
   return args.GetCount() - 1;
+}
+
+lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Variant* args,
+                           int32_t argc) {
+  const TRoutineCall::TArgListLease lease(in);
+  TCommandList& list = lease.list;
+  CopyParamList(*proc.ParamStruct, list);
+  for (int32_t i = 1; i <= argc; ++i)
+    TRoutineCall::StoreArgument(*TRoutineCall::ArgumentSlot(list, proc.ParamCount, i), args[i - 1]);
+  return TRoutineCall::CallScriptRoutine(in, proc, kind, list);
 }
 
 void TgdInterpreter::DoProcFactor(bool Execute, int kind, const std::string& name) {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/gdCompiledExpr.h"
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
@@ -243,7 +244,35 @@ namespace {
 
 }  // namespace
 
+// ---- the operators for compiled expressions ----
+
+void ApplyArithOperator(uint8_t op, lv::Variant& result, const lv::Variant& right) {
+  AssignArith(static_cast<TOp>(op), result, right);
+}
+
+void ApplyCompareOperator(uint8_t op, lv::Variant& result, const lv::Variant& right) {
+  AssignCompare(static_cast<TOp>(op), result, right);
+}
+
 lv::Variant TgdInterpreter::DoExpression(bool Execute) {
+  if (Execute) {
+    // An expression met here before, under the same words, in the same
+    // routine and section, runs by its program once it has one (see
+    // gdCompiledExpr.h).
+    const int32_t pos = StringParser.CurrPos();
+    TgdExprCache::TSlot& slot = FExprs->SlotFor(pos);
+    if (slot.pos == pos && slot.version == StringParser.Vocabulary().Current() &&
+        slot.owner == FLookup->LocalsOwner && slot.section == FCurrSection) {
+      if (!slot.refused && (slot.program || ++slot.seen >= TgdExprCache::kWarmRuns))
+        return TExprCompiler::Evaluate(*this, slot);
+    } else {
+      TExprCompiler::Claim(*this, slot, pos);
+    }
+  }
+  return ParseExpression(Execute);
+}
+
+lv::Variant TgdInterpreter::ParseExpression(bool Execute) {
   // The expression levels are counted by hand, not by guards: an error
   // ends the pass, whose start resets the counts, and a guard's unwinding
   // step would cost every level.
@@ -273,6 +302,8 @@ void TgdInterpreter::DoRelOperators(bool Execute, lv::Variant& result) {
     const lv::Variant right = DoSimpleExpression(Execute);
     if (!Execute) {
       AssignNull(result);
+      if (FCompiling) [[unlikely]]
+        TExprCompiler::Operator(*this, static_cast<uint8_t>(op), true);
       continue;
     }
     if (right.IsEmpty()) RaiseGeneral(TMsgId::kRelOpNoValue, OpKey(op));
@@ -281,6 +312,8 @@ void TgdInterpreter::DoRelOperators(bool Execute, lv::Variant& result) {
 }
 
 void TgdInterpreter::DoUnknownRelOp(bool Execute, lv::Variant& result) {
+  if (FCompiling) [[unlikely]]
+    TExprCompiler::Refuse(*this);
   const std::string key = StringParser.TokenStr();
   const lv::Variant right = DoSimpleExpression(Execute);
   if (!Execute) {
@@ -312,14 +345,20 @@ void TgdInterpreter::DoAddOperators(bool Execute, lv::Variant& result) {
       DoUnknownAddMulOp(Execute, true, result);
       continue;
     }
-    if (op == TOp::Or && !FCompleteBooleanEval && IsBooleanEqual(result, true)) {
-      AssignShortCircuit(Execute, true, result);
-      SkipOperands(true);
-      return;
+    if (op == TOp::Or) {
+      if (!FCompleteBooleanEval && IsBooleanEqual(result, true)) {
+        AssignShortCircuit(Execute, true, result);
+        SkipOperands(true);
+        return;
+      }
+      if (FCompiling) [[unlikely]]
+        TExprCompiler::ShortCircuitable(*this, true);
     }
     lv::Variant right = DoTerm(Execute);
     if (!Execute) {
       AssignNull(result);
+      if (FCompiling) [[unlikely]]
+        TExprCompiler::Operator(*this, static_cast<uint8_t>(op), false);
       continue;
     }
     if (right.IsEmpty()) RaiseGeneral(TMsgId::kAddOpNoValue, OpKey(op));
@@ -342,14 +381,20 @@ void TgdInterpreter::DoMulOperators(bool Execute, lv::Variant& result) {
       DoUnknownAddMulOp(Execute, false, result);
       continue;
     }
-    if (op == TOp::And && !FCompleteBooleanEval && IsBooleanEqual(result, false)) {
-      AssignShortCircuit(Execute, false, result);
-      SkipOperands(false);
-      return;
+    if (op == TOp::And) {
+      if (!FCompleteBooleanEval && IsBooleanEqual(result, false)) {
+        AssignShortCircuit(Execute, false, result);
+        SkipOperands(false);
+        return;
+      }
+      if (FCompiling) [[unlikely]]
+        TExprCompiler::ShortCircuitable(*this, false);
     }
     lv::Variant right = DoFactor(Execute);
     if (!Execute) {
       AssignNull(result);
+      if (FCompiling) [[unlikely]]
+        TExprCompiler::Operator(*this, static_cast<uint8_t>(op), false);
       continue;
     }
     if (right.IsEmpty()) RaiseGeneral(TMsgId::kMulOpNoValue, OpKey(op));
@@ -375,6 +420,8 @@ void TgdInterpreter::SkipOperands(bool additive) {
 }
 
 void TgdInterpreter::DoUnknownAddMulOp(bool Execute, bool additive, lv::Variant& result) {
+  if (FCompiling) [[unlikely]]
+    TExprCompiler::Refuse(*this);
   const std::string key = StringParser.TokenStr();
   lv::Variant right = additive ? DoTerm(Execute) : DoFactor(Execute);
   if (!Execute) {
@@ -434,7 +481,11 @@ lv::Variant TgdInterpreter::DoFactor(bool Execute) {
     case tkInt:
     case tkFloat:
     case tkWStr:
-      if (!Execute) return lv::Variant::Null();
+      if (!Execute) {
+        if (FCompiling) [[unlikely]]
+          TExprCompiler::Literal(*this, kind);
+        return lv::Variant::Null();
+      }
       return LiteralValue(kind);
     case tkNot:
       return DoUnaryFactor(Execute, false);
@@ -452,7 +503,11 @@ lv::Variant TgdInterpreter::DoUnaryFactor(bool Execute, bool negate) {
   if (run.StackBelow(run.ExprStackLimit)) RaiseTooDeep(TMsgId::kExprTooDeep, run.ExprDepth);
   lv::Variant operand = DoFactor(Execute);
   --run.ExprDepth;
-  if (!Execute) return lv::Variant::Null();
+  if (!Execute) {
+    if (FCompiling) [[unlikely]]
+      TExprCompiler::Unary(*this, negate);
+    return lv::Variant::Null();
+  }
   if (operand.IsNull()) RaiseSyntax(negate ? TMsgId::kMinusNeedValue : TMsgId::kNotNeedValue);
   return negate ? lv::VarNegate(operand) : lv::VarNot(operand);
 }
@@ -468,7 +523,11 @@ lv::Variant TgdInterpreter::DoIdentFactor(bool Execute, int32_t startPos) {
     case idConst:
     case idVariable:
     case idLocalVariable: {
-      if (!Execute) return lv::Variant::Null();
+      if (!Execute) {
+        if (FCompiling) [[unlikely]]
+          TExprCompiler::Value(*this, kind);
+        return lv::Variant::Null();
+      }
       // A row of one of these kinds whose entry is gone (an edited table)
       // names nothing.
       lv::Variant* cell = IdentCell(kind, name);

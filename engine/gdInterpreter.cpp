@@ -10,6 +10,7 @@
 
 #include <new>
 
+#include "engine/gdCompiledExpr.h"
 #include "engine/gdInternals.h"
 #include "engine/gdLookupCache.h"
 #include "engine/gdMessages.h"
@@ -51,6 +52,7 @@ TgdInterpreter::TgdInterpreter(lv::TComponent* owner)
     : lv::TComponent(owner),
       FLookup(std::make_unique<TgdLookupCache>()),
       FSkips(std::make_unique<TgdSkipCache>()),
+      FExprs(std::make_unique<TgdExprCache>()),
       FRun(std::make_unique<TgdRunContext>()) {
   IdentTable.AddField({"IdentAlias", lv::FieldType::String, kIdentNameSize, true});
   IdentTable.AddField({"IdentType", lv::FieldType::Integer, 0, true});

@@ -40,6 +40,8 @@ class IgdRichEdit;
 class TgdRunContext;   // the state of a run (gdRunContext.h)
 class TgdLookupCache;  // the lookup caches (gdLookupCache.h)
 class TgdSkipCache;    // statements read without being run (gdSkipCache.h)
+class TgdExprCache;    // expressions compiled for running again (gdCompiledExpr.h)
+struct TExprRecorder;  // a compiled expression being made (gdCompiledExpr.cpp)
 struct TNameInfo;      // what is known about one token text (gdNameInfo.h)
 
 // The section the analysis or execution is in.
@@ -299,7 +301,10 @@ class TgdInterpreter : public lv::TComponent {
   bool IsUntilKeyword();
 
   // ---- expressions (gdExpressions.cpp) ----
+  // An expression: by its compiled program when executing one that has
+  // one, else ParseExpression.
   lv::Variant DoExpression(bool Execute);
+  lv::Variant ParseExpression(bool Execute);
   lv::Variant DoSimpleExpression(bool Execute);
   lv::Variant DoTerm(bool Execute);
   // The operator chains of the three levels after their first operand,
@@ -330,6 +335,10 @@ class TgdInterpreter : public lv::TComponent {
   lv::Variant DoObjectStmt(bool Execute);
   // The calls' own helpers (gdCalls.cpp).
   friend struct TRoutineCall;
+  friend lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind,
+                                    lv::Variant* args, int32_t argc);
+  // The making and running of compiled expressions (gdCompiledExpr.cpp).
+  friend struct TExprCompiler;
 
   // ---- grammar dictionary (gdGrammarDictionary.cpp) ----
   // The parameter text of the routine `key` of `list`: "(X,var Y)",
@@ -361,6 +370,12 @@ class TgdInterpreter : public lv::TComponent {
   // The statements read without being run, for reading them again at once
   // (gdSkipCache.h).
   std::unique_ptr<TgdSkipCache> FSkips;
+  // The compiled expressions by position, and the stacks they run on
+  // (gdCompiledExpr.h).
+  std::unique_ptr<TgdExprCache> FExprs;
+  // The program being made while an expression is read for it; null
+  // otherwise (the parsers' hooks run only then).
+  TExprRecorder* FCompiling = nullptr;
   // The argument lists of the calls in progress, by nesting: a call takes
   // the next one and recycles it when it ends, so a call allocates nothing
   // once the lists are warm.

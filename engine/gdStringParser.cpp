@@ -231,6 +231,7 @@ void TgdStringParser::WriteHistory() {
   for (uint64_t j = 0; j < pending; ++j)
     AssignHistoryText(*slots[kHistoryDepth - 1 - j], Pushed(j));
   FHistoryCount = 0;
+  ++FHistoryWrites;
   for (const TScanMemo*& entry : FHistory) entry = nullptr;
 }
 
@@ -249,6 +250,29 @@ bool TgdStringParser::RecordSteps(const TStepsMark& mark, TStepsTaken& out) cons
   out.last = {FLastScan, FLastScan->key};
   for (uint64_t j = 0; j < kHistoryDepth; ++j) {
     const TScanMemo* m = Pushed(kHistoryDepth - 1 - j);
+    if (!m || m->key == 0) return false;
+    out.pushed[j] = {m, m->key};
+  }
+  return true;
+}
+
+bool TgdStringParser::RecordSpan(const TStepsMark& mark, TStepsTaken& out) {
+  out.prev = FPrevPos;
+  out.next = FNextPos;
+  if (FPrevPos == kUnsetPos) FPrevPos = mark.prev;
+  if (FNextPos == kUnsetPos) FNextPos = mark.next;
+  if (FHistoryWrites != mark.writes || FHistoryCount < mark.pushes) return false;
+  // A step that read a set-aside position moved the scanner below the text.
+  if (FCurrPos < 1 || FLastScan->key == 0) return false;
+  out.from = mark.curr;
+  out.rows = FRow - mark.row;
+  out.col = out.rows > 0 ? FCol : FCol - mark.col;
+  out.curr = FCurrPos;
+  out.last = {FLastScan, FLastScan->key};
+  const uint64_t pushes = std::min(FHistoryCount - mark.pushes, kHistoryDepth);
+  out.pushes = static_cast<int32_t>(pushes);
+  for (uint64_t j = 0; j < pushes; ++j) {
+    const TScanMemo* m = Pushed(pushes - 1 - j);
     if (!m || m->key == 0) return false;
     out.pushed[j] = {m, m->key};
   }

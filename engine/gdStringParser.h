@@ -149,30 +149,51 @@ class TgdStringParser : public lv::StringList {
   // Where a run of steps (NextToken, PreviewNextToken, Back) starts.
   struct TStepsMark {
     int32_t row, col, curr;  // Row(), Col(), CurrPos()
+    int32_t prev, next;      // PrevPos(), NextPos()
     uint64_t pushes;         // the history's count
+    uint64_t writes;         // the history's write-outs
   };
+  // A position the steps did not set: retaking them leaves it as it is.
+  static constexpr int32_t kUnsetPos = INT32_MIN;
   // Where the steps from a mark left the scanner: the lines passed and the
   // end column (or, no line passed, the columns moved), the positions, the
-  // latest token and the last history entries, oldest first.
+  // latest token and the history entries the steps pushed (the newest
+  // kRetakenPushes at most), oldest first.
   struct TStepsTaken {
     int32_t from = 0;                      // CurrPos() at the mark
     int32_t rows = 0, col = 0;             // lines passed; the end column, or columns moved
     int32_t curr = 0, prev = 0, next = 0;  // CurrPos(), PrevPos(), NextPos() at the end
     TScanRef last;                         // the latest token at the end
+    int32_t pushes = kRetakenPushes;       // entries of `pushed` in use
     TScanRef pushed[kRetakenPushes];       // the newest history entries, oldest first
   };
-  TStepsMark MarkSteps() const { return {FRow, FCol, FCurrPos, FHistoryCount}; }
+  TStepsMark MarkSteps() const {
+    return {FRow, FCol, FCurrPos, FPrevPos, FNextPos, FHistoryCount, FHistoryWrites};
+  }
   // Records the steps since `mark`; false when they cannot be taken again
   // at once (fewer than kRetakenPushes NextTokens since the mark, or the
   // history written out meanwhile; a token that was not remembered).
   bool RecordSteps(const TStepsMark& mark, TStepsTaken& out) const;
+  // A mark for steps that may take any number of NextTokens and may leave
+  // PrevPos or NextPos as they found them (a span between two calls of an
+  // expression): both are set aside until RecordSpan.
+  TStepsMark MarkSpan() {
+    const TStepsMark mark = MarkSteps();
+    FPrevPos = FNextPos = kUnsetPos;
+    return mark;
+  }
+  // Records the steps since MarkSpan (a position they did not set as
+  // kUnsetPos, and put back); false when the history was written out
+  // meanwhile, a position was read before the steps set it, or the latest
+  // token was not remembered.
+  bool RecordSpan(const TStepsMark& mark, TStepsTaken& out);
   // Whether recorded steps can be taken again from here: the same start,
   // stepping trusting the memo generation they were made in, every scan
   // they refer to still remembered.
   bool CanRetake(const TStepsTaken& steps) const {
     if (FCurrPos != steps.from || !FMemo.Trusts(steps.last.key)) return false;
     bool holds = steps.last.scan->key == steps.last.key;
-    for (const TScanRef& r : steps.pushed) holds &= r.scan->key == r.key;
+    for (int32_t i = 0; i < steps.pushes; ++i) holds &= steps.pushed[i].scan->key == steps.pushed[i].key;
     return holds;
   }
   // Leaves the scanner as taking the recorded steps again would.
@@ -180,11 +201,41 @@ class TgdStringParser : public lv::StringList {
     FCol = steps.rows > 0 ? steps.col : FCol + steps.col;
     FRow += steps.rows;
     FCurrPos = steps.curr;
-    FPrevPos = steps.prev;
-    FNextPos = steps.next;
+    if (steps.prev != kUnsetPos) FPrevPos = steps.prev;
+    if (steps.next != kUnsetPos) FNextPos = steps.next;
     FLastScan = const_cast<TScanMemo*>(steps.last.scan);
-    for (const TScanRef& r : steps.pushed) PushHistory(r.scan);
+    for (int32_t i = 0; i < steps.pushes; ++i) PushHistory(steps.pushed[i].scan);
   }
+  // Everything stepping changes (not the history texts): an evaluation
+  // that has to be read again from its start puts it back.
+  struct TStepState {
+    int32_t row, col, curr, prev, next;
+    TScanMemo* last;
+    const TScanMemo* ring[4];
+    uint64_t pushes;
+  };
+  TStepState SaveSteps() const {
+    return {FRow, FCol, FCurrPos, FPrevPos, FNextPos, FLastScan,
+            {FHistory[0], FHistory[1], FHistory[2], FHistory[3]}, FHistoryCount};
+  }
+  void RestoreSteps(const TStepState& s) {
+    FRow = s.row;
+    FCol = s.col;
+    FCurrPos = s.curr;
+    FPrevPos = s.prev;
+    FNextPos = s.next;
+    FLastScan = s.last;
+    for (int i = 0; i < 4; ++i) FHistory[i] = s.ring[i];
+    FHistoryCount = s.pushes;
+  }
+  // Times the deferred history was written out so far.
+  uint64_t HistoryWrites() const { return FHistoryWrites; }
+  // Whether NextToken defers the history texts (a run or check, outside
+  // built-in routines).
+  bool DefersHistory() const { return FDeferHistory; }
+  // The memo generation (gdScanMemo.h): a new text, limit or vocabulary
+  // starts another.
+  uint64_t MemoGeneration() const { return FMemo.Key(0); }
   // The vocabulary version (gdVocabulary.h) the scanner's and the
   // interpreter's caches key on.
   const TgdVocabulary& Vocabulary() const { return FVocabulary; }
@@ -323,6 +374,7 @@ class TgdStringParser : public lv::StringList {
   bool FDeferHistory = false;         // NextToken defers the history texts
   const TScanMemo* FHistory[4] = {};  // the deferred entries (ring)
   uint64_t FHistoryCount = 0;         // NextTokens deferred since the last flush
+  uint64_t FHistoryWrites = 0;        // flushes that wrote entries out, ever
 };
 
 // While one lives, NextToken keeps the token history as references to

@@ -308,6 +308,14 @@ TEST(VocabularyTest, ChangesDuringARunAreSeenByTheNextStatementAndRun) {
               "= Integer:111");
     EXPECT_EQ(t.Outcome("function f: Integer;\nbegin\n  result := 2\nend;\n" + loop),
               "= Integer:222");
+    // A change made inside a call counts for the rest of the expression that
+    // made the call: the "- 1" after k(3) already adds.
+    Teachable inCall;
+    inCall.interp.SetReferencePath(reference);
+    EXPECT_EQ(inCall.Outcome("function k(n: Integer): Integer;\nbegin\n  if n = 3 then Teach(1);\n"
+                             "  result := n\nend;\nvar r, i: Integer;\nbegin\n"
+                             "  for i := 1 to 4 do r := r + k(i) - 1;\n  result := r\nend"),
+              "= Integer:10");
   }
 }
 

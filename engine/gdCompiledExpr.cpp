@@ -1,0 +1,373 @@
+// Compiled expressions (see gdCompiledExpr.h): the recorder and the
+// parsers' hooks that fill it, the making of a program, its run, and the
+// reading again that a run which gives up hands over to.
+//
+// In this file, in order: TExprRecorder and the hooks; Compile; the run
+// (TRunning, RunProgram); the reading again (TReplayScope, Replay,
+// Replayed); Claim and Evaluate.
+#include "engine/gdCompiledExpr.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/gdInternals.h"
+#include "engine/gdInterpreter.h"
+#include "engine/gdLookupCache.h"
+#include "engine/gdRunContext.h"
+#include "platform/variant_ops.h"
+
+// A program being made: the parser reads the expression with the execute
+// flag off and the hooks append to it.
+struct TExprRecorder {
+  std::unique_ptr<TCompiledExpr> program = std::make_unique<TCompiledExpr>();
+  TgdStringParser::TStepsMark mark{};  // where the span in progress started
+  int depth = 0;                       // ExprDepth before the expression
+  int32_t height = 0;                  // values on the stack at this point of the program
+  bool refused = false;                // something was met that a program does not cover
+
+  void Emit(const TExprInstr& instr, int32_t effect) {
+    if (program->code.size() >= TgdExprCache::kMaxInstrs) refused = true;
+    if (refused) return;
+    program->code.push_back(instr);
+    height += effect;
+    program->slots = std::max(program->slots, height);
+  }
+};
+
+// ---- the hooks ----
+
+void TExprCompiler::Literal(TgdInterpreter& in, TTokenKind kind) {
+  TExprRecorder& rec = *in.FCompiling;
+  // A wide literal is rare where speed matters, and its value is made
+  // afresh by every reading.
+  if (rec.refused || kind == tkWStr) {
+    rec.refused = true;
+    return;
+  }
+  TCompiledExpr& program = *rec.program;
+  program.literals.push_back(in.LiteralValue(kind));
+  const auto index = static_cast<int32_t>(program.literals.size() - 1);
+  rec.Emit({TExprInstr::kLiteral, 0, index, nullptr}, 1);
+}
+
+void TExprCompiler::Value(TgdInterpreter& in, int kind) {
+  TExprRecorder& rec = *in.FCompiling;
+  if (rec.refused) return;
+  const std::string& name = in.IdentKey();
+  lv::Variant* cell = in.IdentCell(kind, name);
+  if (!cell) return Refuse(in);
+  if (kind != idLocalVariable) return rec.Emit({TExprInstr::kCell, 0, 0, cell}, 1);
+  // A local by its place among the fixed items (parameters, declared
+  // locals, result), which every call of the routine has in the same
+  // order; one created by this call alone is not.
+  const TgdLookupCache& lookup = *in.FLookup;
+  const TCommandList* locals = in.LocalVariables;
+  if (!locals || !lookup.LocalsOwner) return Refuse(in);
+  const int at = locals->indexOf(name);
+  if (at < 0 || at >= lookup.LocalsBase || &LocalItemCell(*locals->GetItem(at)) != cell)
+    return Refuse(in);
+  rec.Emit({TExprInstr::kLocal, 0, at, nullptr}, 1);
+}
+
+void TExprCompiler::Unary(TgdInterpreter& in, bool negate) {
+  in.FCompiling->Emit({negate ? TExprInstr::kNegate : TExprInstr::kNot, 0, 0, nullptr}, 0);
+}
+
+void TExprCompiler::Operator(TgdInterpreter& in, uint8_t op, bool relational) {
+  in.FCompiling->Emit({relational ? TExprInstr::kCompare : TExprInstr::kArith, op, 0, nullptr}, -1);
+}
+
+void TExprCompiler::ShortCircuitable(TgdInterpreter& in, bool isOr) {
+  in.FCompiling->Emit({isOr ? TExprInstr::kCheckOr : TExprInstr::kCheckAnd, 0, 0, nullptr}, 0);
+}
+
+void TExprCompiler::Call(TgdInterpreter& in, TProcObj& proc, int kind) {
+  TExprRecorder& rec = *in.FCompiling;
+  if (rec.refused) return;
+  // Built-in routines are the host's (they may read the history, open
+  // dialogs, change the vocabulary); var parameters bind names.
+  if (kind != idDefineFunc || proc.ParamCount < 0 || !proc.ParamStruct) return Refuse(in);
+  for (int i = 0; i < proc.ParamCount; ++i) {
+    const TCommandItem* item = proc.ParamStruct->GetItem(i);
+    if (item && item->Code == 1) return Refuse(in);
+  }
+  TCompiledExpr& program = *rec.program;
+  TExprCall call;
+  call.proc = &proc;
+  call.kind = kind;
+  call.argc = proc.ParamCount;
+  call.depth = in.FRun->ExprDepth - rec.depth;
+  TgdStringParser& parser = in.StringParser;
+  if (!parser.RecordSpan(rec.mark, call.before)) return Refuse(in);
+  rec.mark = parser.MarkSpan();
+  program.calls.push_back(call);
+  const auto index = static_cast<int32_t>(program.calls.size() - 1);
+  rec.Emit({TExprInstr::kCall, 0, index, nullptr}, 1 - call.argc);
+}
+
+void TExprCompiler::Refuse(TgdInterpreter& in) {
+  in.FCompiling->refused = true;
+}
+
+// ---- making a program ----
+
+std::unique_ptr<TCompiledExpr> TExprCompiler::Compile(TgdInterpreter& in) {
+  TgdStringParser& parser = in.StringParser;
+  TgdLookupCache& lookup = *in.FLookup;
+  TgdRunContext& run = *in.FRun;
+  bool& autoCreate = in.FAutoCreateVariabe;
+  TExprRecorder*& compiling = in.FCompiling;
+  if (in.LocalVariables && !lookup.LocalsOwner) return nullptr;
+  const TgdStringParser::TStepState start = parser.SaveSteps();
+  const uint64_t writes = parser.HistoryWrites();
+  const std::string history[] = {parser.PPCurrTokenStr, parser.PCurrTokenStr, parser.CurrTokenStr};
+  const int depth = run.ExprDepth;
+  const uint64_t version = parser.Vocabulary().Version();
+  const uint64_t volatileNames = lookup.VolatileNames;
+  const bool wasAutoCreate = autoCreate;
+  TExprRecorder rec;
+  rec.depth = depth;
+  rec.mark = parser.MarkSpan();
+  // Nothing may be created by a reading that is not the evaluation: a name
+  // not found ends it with an error, and the place makes no program.
+  autoCreate = false;
+  compiling = &rec;
+  bool made = false;
+  try {
+    in.ParseExpression(false);
+    made = !rec.refused && rec.height == 1 && parser.RecordSpan(rec.mark, rec.program->end);
+  } catch (...) {
+  }
+  compiling = nullptr;
+  autoCreate = wasAutoCreate;
+  rec.program->afterTerm = in.FAfterTerm;
+  run.ExprDepth = depth;
+  parser.RestoreSteps(start);
+  if (parser.HistoryWrites() != writes) {
+    // A scan overwrote an entry the history owed: the texts it wrote out
+    // are put back.
+    parser.PPCurrTokenStr = history[0];
+    parser.PCurrTokenStr = history[1];
+    parser.CurrTokenStr = history[2];
+  }
+  if (!made || lookup.VolatileNames != volatileNames || parser.Vocabulary().Version() != version)
+    return nullptr;
+  return std::move(rec.program);
+}
+
+// ---- running a program ----
+
+namespace {
+
+// A program's run in progress: its stack slots taken, its count of runs.
+class TRunning {
+ public:
+  TRunning(TgdExprCache& exprs, TCompiledExpr& program)
+      : exprs_(exprs), program_(program), base(exprs.StackTop) {
+    const size_t top = base + static_cast<size_t>(program.slots);
+    if (exprs.Stack.size() < top) exprs.Stack.resize(top);
+    exprs.StackTop = top;
+    ++program.running;
+  }
+  ~TRunning() {
+    exprs_.StackTop = base;
+    --program_.running;
+  }
+  TRunning(const TRunning&) = delete;
+  TRunning& operator=(const TRunning&) = delete;
+
+ private:
+  TgdExprCache& exprs_;
+  TCompiledExpr& program_;
+
+ public:
+  const size_t base;  // the first slot of the run
+};
+
+bool IsBooleanValue(const lv::Variant& v, bool value) {
+  return v.Kind() == lv::VarKind::Boolean && v.RawBool() == value;
+}
+
+}  // namespace
+
+// The run itself; false when the program gives up. The stack slots are
+// the run's; a call may grow the stack, so they are found again after one.
+bool TExprCompiler::RunProgram(TgdInterpreter& in, const TCompiledExpr& program, uint64_t version,
+                               size_t base, int depth, lv::Variant& value) {
+  TgdStringParser& parser = in.StringParser;
+  TgdExprCache& exprs = *in.FExprs;
+  lv::Variant* s = exprs.Stack.data() + base;
+  int32_t sp = 0;
+  try {
+    for (const TExprInstr& step : program.code) {
+      switch (step.code) {
+        case TExprInstr::kLiteral:
+          s[sp++] = program.literals[static_cast<size_t>(step.index)];
+          break;
+        case TExprInstr::kCell:
+          s[sp++] = *step.cell;
+          break;
+        case TExprInstr::kLocal:
+          s[sp++] = LocalItemCell(*in.LocalVariables->GetItem(step.index));
+          break;
+        case TExprInstr::kNegate:
+        case TExprInstr::kNot: {
+          lv::Variant& operand = s[sp - 1];
+          if (operand.IsNull()) return false;
+          operand = step.code == TExprInstr::kNegate ? lv::VarNegate(operand) : lv::VarNot(operand);
+          break;
+        }
+        case TExprInstr::kArith: {
+          lv::Variant& right = s[--sp];
+          lv::Variant& left = s[sp - 1];
+          if (right.IsEmpty()) return false;
+          if (in.FAutoNullConvert) in.NULLConvert(left, right);
+          ApplyArithOperator(step.op, left, right);
+          right = lv::Variant();
+          break;
+        }
+        case TExprInstr::kCompare: {
+          lv::Variant& right = s[--sp];
+          if (right.IsEmpty()) return false;
+          ApplyCompareOperator(step.op, s[sp - 1], right);
+          right = lv::Variant();
+          break;
+        }
+        case TExprInstr::kCheckOr:
+          if (!in.FCompleteBooleanEval && IsBooleanValue(s[sp - 1], true)) return false;
+          break;
+        case TExprInstr::kCheckAnd:
+          if (!in.FCompleteBooleanEval && IsBooleanValue(s[sp - 1], false)) return false;
+          break;
+        case TExprInstr::kCall: {
+          const TExprCall& call = program.calls[static_cast<size_t>(step.index)];
+          if (!parser.CanRetake(call.before)) return false;
+          parser.RetakeSteps(call.before);
+          in.FRun->ExprDepth = depth + call.depth;
+          sp -= call.argc;
+          lv::Variant result;
+          try {
+            result = CallWithValues(in, *call.proc, call.kind, s + sp, call.argc);
+          } catch (...) {
+            exprs.Outcomes.push_back({lv::Variant(), parser.SaveSteps(), std::current_exception()});
+            return false;
+          }
+          exprs.Outcomes.push_back({result, parser.SaveSteps(), nullptr});
+          s = exprs.Stack.data() + base;
+          for (int32_t i = 1; i < call.argc; ++i) s[sp + i] = lv::Variant();
+          s[sp++] = std::move(result);
+          // What the rest of the program found may mean something else now.
+          if (parser.Vocabulary().Current() != version) return false;
+          break;
+        }
+      }
+    }
+  } catch (...) {
+    return false;  // the parser raises it again, placed and wrapped
+  }
+  if (!parser.CanRetake(program.end)) return false;
+  parser.RetakeSteps(program.end);
+  value = std::move(s[0]);
+  return true;
+}
+
+// ---- reading again ----
+
+namespace {
+
+// The expression read again takes the calls recorded from `from` on; the
+// reading before it (an outer one, at a lower call depth) is put back, and
+// the record dropped, when it ends.
+class TReplayScope {
+ public:
+  TReplayScope(TgdExprCache& exprs, int callDepth, size_t from)
+      : exprs_(exprs), outer_(exprs.Replay), from_(from) {
+    exprs.Replay = {callDepth, from, exprs.Outcomes.size()};
+  }
+  ~TReplayScope() {
+    exprs_.Replay = outer_;
+    exprs_.Outcomes.resize(from_);
+  }
+  TReplayScope(const TReplayScope&) = delete;
+  TReplayScope& operator=(const TReplayScope&) = delete;
+
+ private:
+  TgdExprCache& exprs_;
+  TgdExprCache::TReplay outer_;
+  size_t from_;
+};
+
+}  // namespace
+
+bool TExprCompiler::Replayed(TgdInterpreter& in, lv::Variant& value) {
+  TgdExprCache& exprs = *in.FExprs;
+  TgdExprCache::TReplay& replay = exprs.Replay;
+  if (replay.Next >= replay.End) return false;
+  const TgdExprCache::TOutcome& outcome = exprs.Outcomes[replay.Next++];
+  in.StringParser.RestoreSteps(outcome.after);
+  if (outcome.error) std::rethrow_exception(outcome.error);
+  value = outcome.value;
+  return true;
+}
+
+// ---- the entry ----
+
+void TExprCompiler::Claim(TgdInterpreter& in, TgdExprCache::TSlot& slot, int32_t pos) {
+  if (in.StringParser.ReferencePath()) return;
+  if (slot.program && slot.program->running > 0) return;
+  slot.pos = pos;
+  slot.version = in.StringParser.Vocabulary().Current();
+  slot.owner = in.FLookup->LocalsOwner;
+  slot.section = in.FCurrSection;
+  slot.refused = false;
+  slot.seen = 1;
+  slot.program.reset();
+}
+
+lv::Variant TExprCompiler::Evaluate(TgdInterpreter& in, TgdExprCache::TSlot& slot) {
+  TgdExprCache& exprs = *in.FExprs;
+  TgdStringParser& parser = in.StringParser;
+  TgdRunContext& run = *in.FRun;
+  // Outside a run's deferred history (the history is then read at every
+  // step), and while this expression's own reading again is in progress,
+  // the parser does the work.
+  if (!parser.DefersHistory() || exprs.Replay.Depth == run.CallDepth())
+    return in.ParseExpression(true);
+  if (!slot.program) {
+    slot.program = Compile(in);
+    if (!slot.program) {
+      slot.refused = true;
+      return in.ParseExpression(true);
+    }
+  }
+  TCompiledExpr& program = *slot.program;
+  const TgdStringParser::TStepState start = parser.SaveSteps();
+  const int depth = run.ExprDepth;
+  const size_t outcomes = exprs.Outcomes.size();
+  lv::Variant value;
+  bool ran;
+  {
+    const TRunning running(exprs, program);
+    ran = RunProgram(in, program, slot.version, running.base, depth, value);
+  }
+  ++program.runs;
+  if (ran) {
+    if (exprs.Outcomes.size() != outcomes) exprs.Outcomes.resize(outcomes);
+    in.FAfterTerm = program.afterTerm;
+    run.ExprDepth = depth;
+    return value;
+  }
+  // Given up: a program that does so too often is dropped (unless a call
+  // of it is still running further out).
+  if (++program.fallbacks * TgdExprCache::kFallbackShare > program.runs &&
+      program.runs >= TgdExprCache::kFallbackTrial && program.running == 0) {
+    slot.program.reset();
+    slot.refused = true;
+  }
+  // Read again from the start; the calls made are taken from the record.
+  parser.RestoreSteps(start);
+  run.ExprDepth = depth;
+  const TReplayScope replay(exprs, run.CallDepth(), outcomes);
+  return in.ParseExpression(true);
+}

@@ -1,0 +1,181 @@
+// Expressions compiled for running again. Part of the engine's inside;
+// nothing outside the engine includes it.
+//
+// An expression that stands at one place of the text and has been
+// evaluated there before is read once more with the execute flag off,
+// and what that reading meets is kept as a short postfix program: its
+// literals' values, the cells of its constants, globals and fixed locals,
+// its operators, its calls of script functions, and where the scanner
+// stood at each call and at the end (spans of steps, retaken at once).
+// Running the program computes with the same operations the parser uses
+// and leaves the scanner, the token history and the call frames as the
+// parser would have left them.
+//
+// What the program does not cover sends the expression back to the
+// parser from its start: an error (the parser raises it again, wrapped
+// and placed as ever), a short-circuit, an empty operand, a span that can
+// no longer be retaken, a vocabulary changed by a call. The calls the
+// program already made are not made again: the parser takes their values
+// (or the error one of them raised) and the scanner state they left from
+// the record, in order, and carries on from there. The calls are the only
+// thing a program does that anyone could see, so that is the same
+// evaluation. A reading that creates a name, classifies one that another
+// call might not find the same way, calls a built-in routine or passes a
+// var parameter makes no program.
+//
+// In this file, in order: the program (TExprInstr, TExprCall,
+// TCompiledExpr), the cache of programs by position with the runner's
+// stacks (TgdExprCache), and TExprCompiler, whose hooks the parsers call
+// while a program is being made.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "engine/gdStringParser.h"
+#include "platform/variant.h"
+
+class TgdInterpreter;
+class TProcObj;
+struct TExprRecorder;  // a program being made (gdCompiledExpr.cpp)
+
+// One step of a program.
+struct TExprInstr {
+  enum TCode : uint8_t {
+    kLiteral,   // push literals[index]
+    kCell,      // push *cell (a constant or a global)
+    kLocal,     // push the cell of local item `index`
+    kNegate,    // unary minus of the top
+    kNot,       // not of the top
+    kArith,     // top two by the additive or multiplicative operator `op`
+    kCompare,   // top two by the relational operator `op`
+    kCheckOr,   // an or follows: the parser would cut the chain short here
+    kCheckAnd,  // an and follows: likewise
+    kCall,      // calls[index] with its arguments on top
+  };
+  TCode code;
+  uint8_t op = 0;               // kArith, kCompare: the operator
+  int32_t index = 0;            // kLiteral, kLocal, kCall: see above
+  lv::Variant* cell = nullptr;  // kCell
+};
+
+// One call of a script function inside a program.
+struct TExprCall {
+  TProcObj* proc = nullptr;  // the function
+  int32_t kind = 0;          // its identifier kind
+  int32_t argc = 0;          // its arguments, on the stack in order
+  int32_t depth = 0;         // expression levels around the call, the expression's own not counted
+  TgdStringParser::TStepsTaken before;  // the steps from the last call (or the start) to it
+};
+
+// A compiled expression.
+struct TCompiledExpr {
+  std::vector<TExprInstr> code;
+  std::vector<lv::Variant> literals;  // the literals' values, made once
+  std::vector<TExprCall> calls;
+  TgdStringParser::TStepsTaken end;  // the steps from the last call (or the start) to the end
+  TTokenKind afterTerm = tkEOF;      // what the reading left in FAfterTerm
+  int32_t slots = 0;                 // stack slots the program needs
+  int32_t running = 0;               // runs in progress (a call may run it again)
+  int32_t runs = 0;                  // runs so far
+  int32_t fallbacks = 0;             // runs that went back to the parser
+};
+
+class TgdExprCache {
+ public:
+  // The expression starting at one position.
+  struct TSlot {
+    int32_t pos = 0;                  // where it starts; 0: nothing
+    uint64_t version = 0;             // the vocabulary version it was met under
+    const TProcObj* owner = nullptr;  // the routine whose call it was met in (LocalsOwner)
+    int32_t section = 0;              // the section it was met in (TScriptSection)
+    bool hasLocals = false;           // whether a list of locals was installed
+    bool refused = false;             // it makes no program (see the top of this file)
+    int32_t seen = 0;                 // evaluations before its program was made
+    std::unique_ptr<TCompiledExpr> program;
+  };
+
+  // Evaluations an expression has by the parser before it is compiled: a
+  // place evaluated once is not worth the reading.
+  static constexpr int32_t kWarmRuns = 2;
+  // A program that goes back to the parser this often (one run in
+  // kFallbackShare, after kFallbackTrial runs) costs more than it saves: a
+  // short-circuit taken, say. It is dropped and the place refused.
+  static constexpr int32_t kFallbackTrial = 16;
+  static constexpr int32_t kFallbackShare = 4;
+  // Longest program kept: an expression longer than this is rare in a
+  // loop, and the parser serves it well enough.
+  static constexpr size_t kMaxInstrs = 256;
+
+  TSlot& SlotFor(int32_t pos) { return slots_[static_cast<uint32_t>(pos) & (kSlots - 1)]; }
+
+  // What a call inside a program left: its value or error, and where the
+  // scanner stood after it.
+  struct TOutcome {
+    lv::Variant value;
+    TgdStringParser::TStepState after;
+    std::exception_ptr error;
+  };
+  std::vector<TOutcome> Outcomes;  // of the programs running, innermost last
+  // The expression being read again after its program gave up: its calls
+  // at call depth Depth take Outcomes[Next .. End) in order.
+  struct TReplay {
+    int Depth = -1;  // the call depth of the expression; -1: none
+    size_t Next = 0, End = 0;
+  };
+  TReplay Replay;
+  std::vector<lv::Variant> Stack;  // the programs' value slots, innermost last
+  size_t StackTop = 0;             // slots in use
+
+ private:
+  // Slots (direct-mapped by start): a routine of a few thousand bytes has
+  // no two expressions in one.
+  static constexpr size_t kSlots = 4096;
+  std::unique_ptr<TSlot[]> slots_ = std::make_unique<TSlot[]>(kSlots);
+};
+
+// The making and running of programs, and the parsers' hooks.
+struct TExprCompiler {
+  // DoExpression's entry when executing: the program of the expression at
+  // the scanner's position when there is one (made now when the place is
+  // warm), else the parser.
+  static lv::Variant Evaluate(TgdInterpreter& in, TgdExprCache::TSlot& slot);
+  // The slot takes the expression at `pos` as met now (not on the
+  // reference path, nor while the program it holds is running).
+  static void Claim(TgdInterpreter& in, TgdExprCache::TSlot& slot, int32_t pos);
+
+  // ---- hooks, called while a program is being made ----
+  static void Literal(TgdInterpreter& in, TTokenKind kind);
+  static void Value(TgdInterpreter& in, int kind);  // a constant, global or local just read
+  static void Unary(TgdInterpreter& in, bool negate);
+  static void Operator(TgdInterpreter& in, uint8_t op, bool relational);
+  static void ShortCircuitable(TgdInterpreter& in, bool isOr);
+  static void Call(TgdInterpreter& in, TProcObj& proc, int kind);
+  static void Refuse(TgdInterpreter& in);  // something a program does not cover
+
+  // The call the parser is about to make while an expression is read again:
+  // true with its value (or raising its error) when the record has it.
+  static bool Replayed(TgdInterpreter& in, lv::Variant& value);
+
+ private:
+  // Reads the expression at the scanner's position with the execute flag
+  // off and returns its program, or null when it makes none. Whatever the
+  // reading does to the scanner is undone.
+  static std::unique_ptr<TCompiledExpr> Compile(TgdInterpreter& in);
+  // Runs `program` on the stack slots from `base`, the expression's caller
+  // at expression depth `depth`; false when it gives up.
+  static bool RunProgram(TgdInterpreter& in, const TCompiledExpr& program, uint64_t version,
+                         size_t base, int depth, lv::Variant& value);
+};
+
+// The operators, for programs (gdExpressions.cpp): `op` is the parser's own
+// operator code, as the hooks passed it.
+void ApplyArithOperator(uint8_t op, lv::Variant& result, const lv::Variant& right);
+void ApplyCompareOperator(uint8_t op, lv::Variant& result, const lv::Variant& right);
+// A script function called with argument values (gdCalls.cpp): the
+// scanner stands where the parser would call it.
+lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Variant* args,
+                           int32_t argc);
