@@ -126,6 +126,7 @@ std::unique_ptr<TCompiledExpr> TExprCompiler::Compile(TgdInterpreter& in) {
   const uint64_t version = parser.Vocabulary().Version();
   const uint64_t volatileNames = lookup.VolatileNames;
   const bool wasAutoCreate = autoCreate;
+  const uint64_t overwrites = parser.MemoOverwrites();
   TExprRecorder rec;
   rec.depth = depth;
   rec.mark = parser.MarkSpan();
@@ -151,8 +152,10 @@ std::unique_ptr<TCompiledExpr> TExprCompiler::Compile(TgdInterpreter& in) {
     parser.PCurrTokenStr = history[1];
     parser.CurrTokenStr = history[2];
   }
-  if (!made || lookup.VolatileNames != volatileNames || parser.Vocabulary().Version() != version)
+  if (!made || lookup.VolatileNames != volatileNames || parser.Vocabulary().Version() != version ||
+      parser.MemoOverwrites() != overwrites)
     return nullptr;
+  rec.program->overwrites = overwrites;
   return std::move(rec.program);
 }
 
@@ -193,12 +196,28 @@ bool IsBooleanValue(const lv::Variant& v, bool value) {
 
 // The run itself; false when the program gives up. The stack slots are
 // the run's; a call may grow the stack, so they are found again after one.
-bool TExprCompiler::RunProgram(TgdInterpreter& in, const TCompiledExpr& program, uint64_t version,
+bool TExprCompiler::ScansHold(const TgdStringParser& parser, TCompiledExpr& program) {
+  if (parser.MemoOverwrites() == program.overwrites) return true;
+  const auto holds = [](const TgdStringParser::TStepsTaken& steps) {
+    bool all = steps.last.scan->key == steps.last.key;
+    for (int32_t i = 0; i < steps.pushes; ++i)
+      all &= steps.pushed[i].scan->key == steps.pushed[i].key;
+    return all;
+  };
+  if (!holds(program.end)) return false;
+  for (const TExprCall& call : program.calls)
+    if (!holds(call.before)) return false;
+  program.overwrites = parser.MemoOverwrites();
+  return true;
+}
+
+bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint64_t version,
                                size_t base, int depth, lv::Variant& value) {
   TgdStringParser& parser = in.StringParser;
   TgdExprCache& exprs = *in.FExprs;
   lv::Variant* s = exprs.Stack.data() + base;
   int32_t sp = 0;
+  if (!ScansHold(parser, program)) return false;
   try {
     for (const TExprInstr& step : program.code) {
       switch (step.code) {
@@ -242,7 +261,7 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, const TCompiledExpr& program,
           break;
         case TExprInstr::kCall: {
           const TExprCall& call = program.calls[static_cast<size_t>(step.index)];
-          if (!parser.CanRetake(call.before)) return false;
+          if (!parser.CanRetakeKept(call.before)) return false;
           parser.RetakeSteps(call.before);
           in.FRun->ExprDepth = depth + call.depth;
           sp -= call.argc;
@@ -257,8 +276,9 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, const TCompiledExpr& program,
           s = exprs.Stack.data() + base;
           for (int32_t i = 1; i < call.argc; ++i) s[sp + i] = lv::Variant();
           s[sp++] = std::move(result);
-          // What the rest of the program found may mean something else now.
-          if (parser.Vocabulary().Current() != version) return false;
+          // What the rest of the program found may mean something else now,
+          // or be scanned no more.
+          if (parser.Vocabulary().Current() != version || !ScansHold(parser, program)) return false;
           break;
         }
       }
@@ -266,7 +286,7 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, const TCompiledExpr& program,
   } catch (...) {
     return false;  // the parser raises it again, placed and wrapped
   }
-  if (!parser.CanRetake(program.end)) return false;
+  if (!parser.CanRetakeKept(program.end)) return false;
   parser.RetakeSteps(program.end);
   value = std::move(s[0]);
   return true;

@@ -79,6 +79,9 @@ struct TCompiledExpr {
   TgdStringParser::TStepsTaken end;  // the steps from the last call (or the start) to the end
   TTokenKind afterTerm = tkEOF;      // what the reading left in FAfterTerm
   int32_t slots = 0;                 // stack slots the program needs
+  // The scanner's MemoOverwrites() when every scan the spans refer to was
+  // last known to be remembered still.
+  uint64_t overwrites = 0;
   int32_t running = 0;               // runs in progress (a call may run it again)
   int32_t runs = 0;                  // runs so far
   int32_t fallbacks = 0;             // runs that went back to the parser
@@ -167,8 +170,12 @@ struct TExprCompiler {
   static std::unique_ptr<TCompiledExpr> Compile(TgdInterpreter& in);
   // Runs `program` on the stack slots from `base`, the expression's caller
   // at expression depth `depth`; false when it gives up.
-  static bool RunProgram(TgdInterpreter& in, const TCompiledExpr& program, uint64_t version,
+  static bool RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint64_t version,
                          size_t base, int depth, lv::Variant& value);
+  // Whether the scans the program's spans refer to are all still
+  // remembered: at once while no memo entry was overwritten since that was
+  // last found, else by looking at each (and then noted).
+  static bool ScansHold(const TgdStringParser& parser, TCompiledExpr& program);
 };
 
 // The operators, for programs (gdExpressions.cpp): `op` is the parser's own

@@ -16,6 +16,7 @@
 #include "engine/gdMessages.h"
 #include "engine/gdRunContext.h"
 #include "engine/gdSkipCache.h"
+#include "engine/gdStatementPlans.h"
 #include "platform/cp950.h"
 #include "platform/native_stack.h"
 #include "runtime/gdSupportFuns.h"
@@ -52,6 +53,7 @@ TgdInterpreter::TgdInterpreter(lv::TComponent* owner)
     : lv::TComponent(owner),
       FLookup(std::make_unique<TgdLookupCache>()),
       FSkips(std::make_unique<TgdSkipCache>()),
+      FPlans(std::make_unique<TgdStatementPlans>()),
       FExprs(std::make_unique<TgdExprCache>()),
       FRun(std::make_unique<TgdRunContext>()) {
   IdentTable.AddField({"IdentAlias", lv::FieldType::String, kIdentNameSize, true});

@@ -41,6 +41,7 @@ class TgdRunContext;   // the state of a run (gdRunContext.h)
 class TgdLookupCache;  // the lookup caches (gdLookupCache.h)
 class TgdSkipCache;    // statements read without being run (gdSkipCache.h)
 class TgdExprCache;    // expressions compiled for running again (gdCompiledExpr.h)
+class TgdStatementPlans;  // how statement starts were read (gdStatementPlans.h)
 struct TExprRecorder;  // a compiled expression being made (gdCompiledExpr.cpp)
 struct TNameInfo;      // what is known about one token text (gdNameInfo.h)
 
@@ -370,6 +371,9 @@ class TgdInterpreter : public lv::TComponent {
   // The statements read without being run, for reading them again at once
   // (gdSkipCache.h).
   std::unique_ptr<TgdSkipCache> FSkips;
+  // How the statements that start with an identifier began, by position
+  // (gdStatementPlans.h).
+  std::unique_ptr<TgdStatementPlans> FPlans;
   // The compiled expressions by position, and the stacks they run on
   // (gdCompiledExpr.h).
   std::unique_ptr<TgdExprCache> FExprs;

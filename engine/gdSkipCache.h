@@ -36,6 +36,9 @@ class TgdSkipCache {
     int32_t section = 0;               // the section it was read in (TScriptSection)
     bool hasLocals = false;            // whether a list of locals was installed
     uintptr_t headroom = 0;            // native stack above the expression limit it had
+    // The scanner's MemoOverwrites() when every scan `steps` refers to was
+    // last known to be remembered.
+    uint64_t overwrites = 0;
     TgdStringParser::TStepsTaken steps;  // where the reading left the scanner
   };
 

@@ -17,6 +17,7 @@
 #include "engine/gdMessages.h"
 #include "engine/gdRunContext.h"
 #include "engine/gdSkipCache.h"
+#include "engine/gdStatementPlans.h"
 #include "platform/variant_ops.h"
 
 namespace {
@@ -58,6 +59,11 @@ struct TStatementStart {
   // an assignment up to its ":=" (locating the target into FTarget), or
   // names the control statement to run.
   static TStmtAction DoIdentStatement(TgdInterpreter& in, bool Execute);
+  // DoIdentStatement when executing a start not remembered: reads it and
+  // remembers what it came to (gdStatementPlans.h).
+  [[gnu::noinline]] static TStmtAction PlanIdentStatement(TgdInterpreter& in);
+  // The reading itself.
+  static TStmtAction ReadIdentStatement(TgdInterpreter& in, bool Execute);
   // A statement read without being run (DoStatement with the execute flag
   // off): taken again at once when it was read before (gdSkipCache.h).
   [[gnu::noinline]] static void Skip(TgdInterpreter& in);
@@ -128,12 +134,16 @@ void TStatementStart::Skip(TgdInterpreter& in) {
   // that run, so none is missed by taking a read-only one again at once.
   if (slot.pos == pos && slot.version == version && slot.owner == lookup.LocalsOwner &&
       slot.section == in.FCurrSection && slot.hasLocals == (in.LocalVariables != nullptr) &&
-      headroom >= slot.headroom && parser.CanRetake(slot.steps)) {
+      headroom >= slot.headroom &&
+      (slot.overwrites == parser.MemoOverwrites() ? parser.CanRetakeKept(slot.steps)
+                                                  : parser.CanRetake(slot.steps))) {
+    slot.overwrites = parser.MemoOverwrites();
     parser.RetakeSteps(slot.steps);
     return;
   }
   const TgdStringParser::TStepsMark mark = parser.MarkSteps();
   const uint64_t volatileNames = lookup.VolatileNames;
+  const uint64_t overwrites = parser.MemoOverwrites();
   in.RunStatement(false);
   // The slot may meanwhile hold a statement nested in this one.
   TgdStringParser::TStepsTaken steps;
@@ -149,9 +159,71 @@ void TStatementStart::Skip(TgdInterpreter& in) {
   slot.section = in.FCurrSection;
   slot.hasLocals = in.LocalVariables != nullptr;
   slot.headroom = headroom;
+  // Overwritten meanwhile, a scan the steps refer to may be gone: then
+  // they are looked at one by one when next taken.
+  slot.overwrites = parser.MemoOverwrites() == overwrites ? overwrites : ~uint64_t{0};
 }
 
 TStmtAction TStatementStart::DoIdentStatement(TgdInterpreter& in, bool Execute) {
+  if (Execute && !in.StringParser.ReferencePath()) {
+    TgdStringParser& parser = in.StringParser;
+    const TgdLookupCache& lookup = *in.FLookup;
+    const int32_t pos = parser.CurrPos();
+    const TgdStatementPlans::TSlot& plan = in.FPlans->SlotFor(pos);
+    if (plan.pos == pos && plan.version == parser.Vocabulary().Current() &&
+        plan.owner == lookup.LocalsOwner && plan.section == in.FCurrSection) {
+      const auto action = static_cast<TStmtAction>(plan.action);
+      if (action != TStmtAction::Assign) return action;
+      if (plan.overwrites == parser.MemoOverwrites() && parser.CanRetakeKept(plan.steps)) {
+        parser.RetakeSteps(plan.steps);
+        in.FTarget = plan.cell ? plan.cell
+                               : &LocalItemCell(*in.LocalVariables->GetItem(plan.local));
+        return action;
+      }
+    }
+    return PlanIdentStatement(in);
+  }
+  return ReadIdentStatement(in, Execute);
+}
+
+TStmtAction TStatementStart::PlanIdentStatement(TgdInterpreter& in) {
+  TgdStringParser& parser = in.StringParser;
+  const TgdLookupCache& lookup = *in.FLookup;
+  const int32_t pos = parser.CurrPos();
+  const uint64_t version = parser.Vocabulary().Current();
+  const uint64_t volatileNames = lookup.VolatileNames;
+  const uint64_t overwrites = parser.MemoOverwrites();
+  const TgdStringParser::TStepsMark mark = parser.MarkSteps();
+  const TStmtAction action = ReadIdentStatement(in, true);
+  if (action == TStmtAction::Done || lookup.VolatileNames != volatileNames ||
+      parser.Vocabulary().Current() != version || parser.MemoOverwrites() != overwrites)
+    return action;
+  TgdStatementPlans::TSlot plan;
+  plan.pos = pos;
+  plan.version = version;
+  plan.owner = lookup.LocalsOwner;
+  plan.section = in.FCurrSection;
+  plan.action = static_cast<uint8_t>(action);
+  if (action == TStmtAction::Assign) {
+    // The target by its cell, or a fixed local by its place.
+    if (in.LocalVariables && in.FCurrSection == inProc) {
+      const TCommandList& locals = *in.LocalVariables;
+      const int at = locals.indexOf(in.IdentKey());
+      if (at >= 0 && &LocalItemCell(*locals.GetItem(at)) == in.FTarget) {
+        if (!lookup.LocalsOwner || at >= lookup.LocalsBase) return action;
+        plan.local = at;
+      }
+    }
+    if (plan.local < 0) plan.cell = in.FTarget;
+    plan.overwrites = overwrites;
+    if (!parser.RecordSpan(mark, plan.steps)) return action;
+  }
+  TgdStatementPlans::TSlot& slot = in.FPlans->SlotFor(pos);
+  slot = plan;
+  return action;
+}
+
+TStmtAction TStatementStart::ReadIdentStatement(TgdInterpreter& in, bool Execute) {
   const int kind = in.ClassifyToken(in.FAutoCreateVariabe);
   const std::string& name = in.IdentKey();
   switch (kind) {

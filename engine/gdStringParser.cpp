@@ -310,7 +310,10 @@ TTokenKind TgdStringParser::ScanAndRemember(int32_t& pos, int32_t limit) {
     throw;
   }
   if (HistoryRefers(m)) WriteHistory();  // the slot's old text is still owed
-  m.key = 0;                             // not valid until completely written
+  // Only an entry of this generation can be referred to by recorded steps
+  // that still hold.
+  if ((m.key >> 32) == (FMemo.Key(0) >> 32)) ++FMemoOverwrites;
+  m.key = 0;  // not valid until completely written
   m.text = FTokenStr;
   if (!FWideTokenStr.empty() || !m.wide.empty()) m.wide = FWideTokenStr;
   m.end = pos;

@@ -196,6 +196,14 @@ class TgdStringParser : public lv::StringList {
     for (int32_t i = 0; i < steps.pushes; ++i) holds &= steps.pushed[i].scan->key == steps.pushed[i].key;
     return holds;
   }
+  // CanRetake for steps whose scans are known to be still remembered (no
+  // entry overwritten since they were recorded; see MemoOverwrites).
+  bool CanRetakeKept(const TStepsTaken& steps) const {
+    return FCurrPos == steps.from && FMemo.Trusts(steps.last.key);
+  }
+  // Entries of the memo overwritten by another scan so far: while it stays
+  // the same, every remembered scan recorded steps refer to still holds.
+  uint64_t MemoOverwrites() const { return FMemoOverwrites; }
   // Leaves the scanner as taking the recorded steps again would.
   void RetakeSteps(const TStepsTaken& steps) {
     FCol = steps.rows > 0 ? steps.col : FCol + steps.col;
@@ -359,6 +367,7 @@ class TgdStringParser : public lv::StringList {
   // at every change of the settings the scanner sees and whenever deferral
   // starts, pauses or ends.
   TgdScanMemo FMemo;
+  uint64_t FMemoOverwrites = 0;  // valid entries overwritten by another scan, ever
   // What TokenStr / WideTokenStr show after a scan that failed (and before
   // the first scan): the text the failed scan had gathered.
   TScanMemo FFailedScan;
