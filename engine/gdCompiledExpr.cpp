@@ -362,6 +362,25 @@ lv::Variant TExprCompiler::Evaluate(TgdInterpreter& in, TgdExprCache::TSlot& slo
     }
   }
   TCompiledExpr& program = *slot.program;
+  if (program.calls.empty()) {
+    // Without calls nothing can run inside the program, and the scanner is
+    // moved by its last step alone: it gives up, if at all, with nothing
+    // done that the parser would have to find again.
+    const size_t top = exprs.StackTop + static_cast<size_t>(program.slots);
+    if (exprs.Stack.size() < top) exprs.Stack.resize(top);
+    lv::Variant value;
+    ++program.runs;
+    if (RunProgram(in, program, slot.version, exprs.StackTop, run.ExprDepth, value)) {
+      in.FAfterTerm = program.afterTerm;
+      return value;
+    }
+    if (++program.fallbacks * TgdExprCache::kFallbackShare > program.runs &&
+        program.runs >= TgdExprCache::kFallbackTrial) {
+      slot.program.reset();
+      slot.refused = true;
+    }
+    return in.ParseExpression(true);
+  }
   const TgdStringParser::TStepState start = parser.SaveSteps();
   const int depth = run.ExprDepth;
   const size_t outcomes = exprs.Outcomes.size();
