@@ -20,6 +20,10 @@
 // A program being made: the parser reads the expression with the execute
 // flag off and the hooks append to it.
 struct TExprRecorder {
+  static bool IsPlainPush(TExprInstr::TCode code) {
+    return code == TExprInstr::kLiteral || code == TExprInstr::kCell || code == TExprInstr::kLocal;
+  }
+
   std::unique_ptr<TCompiledExpr> program = std::make_unique<TCompiledExpr>();
   TgdStringParser::TStepsMark mark{};  // where the span in progress started
   int depth = 0;                       // ExprDepth before the expression
@@ -29,7 +33,21 @@ struct TExprRecorder {
   void Emit(const TExprInstr& instr, int32_t effect) {
     if (program->code.size() >= TgdExprCache::kMaxInstrs) refused = true;
     if (refused) return;
-    program->code.push_back(instr);
+    // An operator right after its right operand's plain push reads that
+    // operand where it is: in postfix order the step before an operator is
+    // the last of its right operand, so a push there is all of it.
+    std::vector<TExprInstr>& code = program->code;
+    const bool binary = instr.code == TExprInstr::kArith || instr.code == TExprInstr::kCompare;
+    if (binary && !code.empty() && IsPlainPush(code.back().code)) {
+      TExprInstr& fused = code.back();
+      fused.operand = fused.code;
+      fused.code = instr.code == TExprInstr::kArith ? TExprInstr::kArithWith
+                                                    : TExprInstr::kCompareWith;
+      fused.op = instr.op;
+      height += effect;
+      return;
+    }
+    code.push_back(instr);
     height += effect;
     program->slots = std::max(program->slots, height);
   }
@@ -251,6 +269,27 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
           if (right.IsEmpty()) return false;
           ApplyCompareOperator(step.op, s[sp - 1], right);
           right = lv::Variant();
+          break;
+        }
+        case TExprInstr::kArithWith:
+        case TExprInstr::kCompareWith: {
+          const lv::Variant& right =
+              step.operand == TExprInstr::kLiteral ? program.literals[static_cast<size_t>(step.index)]
+              : step.operand == TExprInstr::kCell
+                  ? *step.cell
+                  : LocalItemCell(*in.LocalVariables->GetItem(step.index));
+          lv::Variant& left = s[sp - 1];
+          if (right.IsEmpty()) return false;
+          if (step.code == TExprInstr::kCompareWith) {
+            ApplyCompareOperator(step.op, left, right);
+          } else if (in.FAutoNullConvert && left.IsNull() != right.IsNull()) {
+            // The conversion may change the right operand: a copy of it.
+            lv::Variant copy = right;
+            in.NULLConvert(left, copy);
+            ApplyArithOperator(step.op, left, copy);
+          } else {
+            ApplyArithOperator(step.op, left, right);
+          }
           break;
         }
         case TExprInstr::kCheckOr:

@@ -55,11 +55,17 @@ struct TExprInstr {
     kCheckOr,   // an or follows: the parser would cut the chain short here
     kCheckAnd,  // an and follows: likewise
     kCall,      // calls[index] with its arguments on top
+    // kArith / kCompare with their right operand a literal, constant,
+    // global or local read where it is (`operand` says which; `index` or
+    // `cell` says where), not pushed first.
+    kArithWith,
+    kCompareWith,
   };
   TCode code;
-  uint8_t op = 0;               // kArith, kCompare: the operator
+  uint8_t op = 0;               // kArith, kCompare and their ...With: the operator
   int32_t index = 0;            // kLiteral, kLocal, kCall: see above
   lv::Variant* cell = nullptr;  // kCell
+  TCode operand = kLiteral;     // kArithWith, kCompareWith: the right operand's kind of push
 };
 
 // One call of a script function inside a program.
