@@ -238,6 +238,8 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
   CopyParamList(*proc.ParamStruct, list);
   for (int32_t i = 1; i <= argc; ++i)
     TRoutineCall::StoreArgument(*TRoutineCall::ArgumentSlot(list, proc.ParamCount, i), args[i - 1]);
+  // A built-in here has its entry (the program was made so).
+  if (kind == idFunction) return TRoutineCall::CallBuiltin(in, proc, kind, list, {0, 0});
   return TRoutineCall::CallScriptRoutine(in, proc, kind, list);
 }
 

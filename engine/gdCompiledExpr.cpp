@@ -103,9 +103,13 @@ void TExprCompiler::ShortCircuitable(TgdInterpreter& in, bool isOr) {
 void TExprCompiler::Call(TgdInterpreter& in, TProcObj& proc, int kind) {
   TExprRecorder& rec = *in.FCompiling;
   if (rec.refused) return;
-  // Built-in routines are the host's (they may read the history, open
-  // dialogs, change the vocabulary); var parameters bind names.
-  if (kind != idDefineFunc || proc.ParamCount < 0 || !proc.ParamStruct) return Refuse(in);
+  // Of the built-in routines only those that compute from their arguments
+  // alone: the others are the host's (they may read the history, open
+  // dialogs, change the vocabulary). Var parameters bind names; a routine
+  // that takes any number of arguments names them as it goes.
+  const bool computes = kind == idFunction && proc.FuncAddr && proc.ComputesOnly;
+  if ((kind != idDefineFunc && !computes) || proc.ParamCount < 0 || !proc.ParamStruct)
+    return Refuse(in);
   for (int i = 0; i < proc.ParamCount; ++i) {
     const TCommandItem* item = proc.ParamStruct->GetItem(i);
     if (item && item->Code == 1) return Refuse(in);

@@ -5,8 +5,9 @@
 // evaluated there before is read once more with the execute flag off,
 // and what that reading meets is kept as a short postfix program: its
 // literals' values, the cells of its constants, globals and fixed locals,
-// its operators, its calls of script functions, and where the scanner
-// stood at each call and at the end (spans of steps, retaken at once).
+// its operators, its calls (of script functions and of built-in ones that
+// only compute), and where the scanner stood at each call and at the end
+// (spans of steps, retaken at once).
 // Running the program computes with the same operations the parser uses
 // and leaves the scanner, the token history and the call frames as the
 // parser would have left them.
@@ -20,8 +21,9 @@
 // the record, in order, and carries on from there. The calls are the only
 // thing a program does that anyone could see, so that is the same
 // evaluation. A reading that creates a name, classifies one that another
-// call might not find the same way, calls a built-in routine or passes a
-// var parameter makes no program.
+// call might not find the same way, calls a built-in routine that does
+// more than compute from its arguments, or passes a var parameter makes
+// no program.
 //
 // In this file, in order: the program (TExprInstr, TExprCall,
 // TCompiledExpr), the cache of programs by position with the runner's
@@ -68,7 +70,8 @@ struct TExprInstr {
   TCode operand = kLiteral;     // kArithWith, kCompareWith: the right operand's kind of push
 };
 
-// One call of a script function inside a program.
+// One call inside a program: of a script function, or of a built-in one
+// that computes from its arguments alone.
 struct TExprCall {
   TProcObj* proc = nullptr;  // the function
   int32_t kind = 0;          // its identifier kind
@@ -188,7 +191,8 @@ struct TExprCompiler {
 // operator code, as the hooks passed it.
 void ApplyArithOperator(uint8_t op, lv::Variant& result, const lv::Variant& right);
 void ApplyCompareOperator(uint8_t op, lv::Variant& result, const lv::Variant& right);
-// A script function called with argument values (gdCalls.cpp): the
-// scanner stands where the parser would call it.
+// A script function, or a built-in one that only computes, called with
+// argument values (gdCalls.cpp): the scanner stands where the parser would
+// call it.
 lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Variant* args,
                            int32_t argc);

@@ -92,6 +92,10 @@ const GiveUpCase kCases[] = {
     {"ADialogShownInsideACall",
      "begin\n  for i := 1 to 5 do r := r + h(i) * 2 + h(i + 1);\n  result := r\nend",
      "= Integer:50"},
+    {"ABuiltInFailingAfterACall",
+     "begin\n  for i := 1 to 5 do begin if i = 4 then w := -1; r := r + f(i) + Round(Sqrt(w)) end;\n"
+     "  result := r\nend",
+     "第1個參數語法錯誤"},
     {"ABuiltInAndAScriptCallTogether",
      "begin\n  s := 'ab';\n  for i := 1 to 5 do r := r + Pos('b', s) + f(i);\n  result := r\nend",
      "= Integer:40"},
