@@ -235,11 +235,30 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
                            int32_t argc) {
   const TRoutineCall::TArgListLease lease(in);
   TCommandList& list = lease.list;
-  CopyParamList(*proc.ParamStruct, list);
-  for (int32_t i = 1; i <= argc; ++i)
-    TRoutineCall::StoreArgument(*TRoutineCall::ArgumentSlot(list, proc.ParamCount, i), args[i - 1]);
+  // The template's items with the arguments in place of the first values:
+  // what copying the template and then storing each argument leaves. A var
+  // parameter's argument is the reference to its global, as bound.
+  const TCommandList& params = *proc.ParamStruct;
+  const int count = params.GetCount();
+  if (count < argc) {
+    CopyParamList(params, list);
+    for (int32_t i = 1; i <= argc; ++i)
+      TRoutineCall::StoreArgument(*TRoutineCall::ArgumentSlot(list, proc.ParamCount, i), args[i - 1]);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      const TCommandItem& param = *params.GetItem(i);
+      if (i >= argc) {
+        list.add(param.Code, param.Msg, lv::VarStore(param.Value));
+      } else if (param.Code == 1) {
+        list.add(param.Code, param.Msg, args[i]);
+      } else {
+        list.add(param.Code, param.Msg, lv::VarStore(args[i]));
+      }
+    }
+  }
   // A built-in here has its entry (the program was made so).
-  if (kind == idFunction) return TRoutineCall::CallBuiltin(in, proc, kind, list, {0, 0});
+  if (kind == idFunction || kind == idProcedure)
+    return TRoutineCall::CallBuiltin(in, proc, kind, list, {0, 0});
   return TRoutineCall::CallScriptRoutine(in, proc, kind, list);
 }
 
@@ -299,6 +318,8 @@ void TRoutineCall::BindVarArgument(TgdInterpreter& in, TCommandItem& item) {
   lv::Variant* cell = kind == idVariable ? in.FVariables.VarObjs(in.IdentKey()) : nullptr;
   if (!cell) RaiseSyntax(TMsgId::kVarArgNotVariable, in.StringParser.TokenStr());
   item.Value = lv::Variant::RefTo(cell);
+  if (in.FCompiling) [[unlikely]]
+    TExprCompiler::VarArgument(in, cell);
 }
 
 lv::Variant TgdInterpreter::DoObjectStmt(bool) {

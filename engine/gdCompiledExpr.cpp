@@ -105,15 +105,12 @@ void TExprCompiler::Call(TgdInterpreter& in, TProcObj& proc, int kind) {
   if (rec.refused) return;
   // Of the built-in routines only those that compute from their arguments
   // alone: the others are the host's (they may read the history, open
-  // dialogs, change the vocabulary). Var parameters bind names; a routine
-  // that takes any number of arguments names them as it goes.
-  const bool computes = kind == idFunction && proc.FuncAddr && proc.ComputesOnly;
-  if ((kind != idDefineFunc && !computes) || proc.ParamCount < 0 || !proc.ParamStruct)
-    return Refuse(in);
-  for (int i = 0; i < proc.ParamCount; ++i) {
-    const TCommandItem* item = proc.ParamStruct->GetItem(i);
-    if (item && item->Code == 1) return Refuse(in);
-  }
+  // dialogs, change the vocabulary). A routine that takes any number of
+  // arguments names them as it goes.
+  const bool computes = (kind == idFunction && proc.FuncAddr && proc.ComputesOnly) ||
+                        (kind == idProcedure && proc.ProcAddr && proc.ComputesOnly);
+  const bool script = kind == idDefineFunc || kind == idDefineProc;
+  if ((!script && !computes) || proc.ParamCount < 0 || !proc.ParamStruct) return Refuse(in);
   TCompiledExpr& program = *rec.program;
   TExprCall call;
   call.proc = &proc;
@@ -128,13 +125,18 @@ void TExprCompiler::Call(TgdInterpreter& in, TProcObj& proc, int kind) {
   rec.Emit({TExprInstr::kCall, 0, index, nullptr}, 1 - call.argc);
 }
 
+void TExprCompiler::VarArgument(TgdInterpreter& in, lv::Variant* cell) {
+  in.FCompiling->Emit({TExprInstr::kVarRef, 0, 0, cell}, 1);
+}
+
 void TExprCompiler::Refuse(TgdInterpreter& in) {
   in.FCompiling->refused = true;
 }
 
 // ---- making a program ----
 
-std::unique_ptr<TCompiledExpr> TExprCompiler::Compile(TgdInterpreter& in) {
+std::unique_ptr<TCompiledExpr> TExprCompiler::Compile(TgdInterpreter& in, TgdExprCache::TSlot& slot,
+                                                      const TReading& reading) {
   TgdStringParser& parser = in.StringParser;
   TgdLookupCache& lookup = *in.FLookup;
   TgdRunContext& run = *in.FRun;
@@ -158,7 +160,7 @@ std::unique_ptr<TCompiledExpr> TExprCompiler::Compile(TgdInterpreter& in) {
   compiling = &rec;
   bool made = false;
   try {
-    in.ParseExpression(false);
+    reading.read(in, slot, false);
     made = !rec.refused && rec.height == 1 && parser.RecordSpan(rec.mark, rec.program->end);
   } catch (...) {
   }
@@ -251,6 +253,9 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
           break;
         case TExprInstr::kLocal:
           s[sp++] = LocalItemCell(*in.LocalVariables->GetItem(step.index));
+          break;
+        case TExprInstr::kVarRef:
+          s[sp++] = lv::Variant::RefTo(step.cell);
           break;
         case TExprInstr::kNegate:
         case TExprInstr::kNot: {
@@ -385,10 +390,27 @@ void TExprCompiler::Claim(TgdInterpreter& in, TgdExprCache::TSlot& slot, int32_t
   slot.section = in.FCurrSection;
   slot.refused = false;
   slot.seen = 1;
+  slot.callKind = -1;
   slot.program.reset();
 }
 
 lv::Variant TExprCompiler::Evaluate(TgdInterpreter& in, TgdExprCache::TSlot& slot) {
+  static constexpr TReading kExpression = {
+      [](TgdInterpreter& in, TgdExprCache::TSlot&, bool Execute) {
+        return in.ParseExpression(Execute);
+      }};
+  return Run(in, slot, kExpression);
+}
+
+void TExprCompiler::CallStatement(TgdInterpreter& in, TgdExprCache::TSlot& slot,
+                                  const TReading& reading) {
+  Run(in, slot, reading);
+}
+
+// Inlined into both entries, so that the expressions' reading is called
+// directly.
+inline lv::Variant TExprCompiler::Run(TgdInterpreter& in, TgdExprCache::TSlot& slot,
+                                      const TReading& reading) {
   TgdExprCache& exprs = *in.FExprs;
   TgdStringParser& parser = in.StringParser;
   TgdRunContext& run = *in.FRun;
@@ -396,12 +418,12 @@ lv::Variant TExprCompiler::Evaluate(TgdInterpreter& in, TgdExprCache::TSlot& slo
   // step), and while this expression's own reading again is in progress,
   // the parser does the work.
   if (!parser.DefersHistory() || exprs.Replay.Depth == run.CallDepth())
-    return in.ParseExpression(true);
+    return reading.read(in, slot, true);
   if (!slot.program) {
-    slot.program = Compile(in);
+    slot.program = Compile(in, slot, reading);
     if (!slot.program) {
       slot.refused = true;
-      return in.ParseExpression(true);
+      return reading.read(in, slot, true);
     }
   }
   TCompiledExpr& program = *slot.program;
@@ -422,7 +444,7 @@ lv::Variant TExprCompiler::Evaluate(TgdInterpreter& in, TgdExprCache::TSlot& slo
       slot.program.reset();
       slot.refused = true;
     }
-    return in.ParseExpression(true);
+    return reading.read(in, slot, true);
   }
   const TgdStringParser::TStepState start = parser.SaveSteps();
   const int depth = run.ExprDepth;
@@ -451,5 +473,5 @@ lv::Variant TExprCompiler::Evaluate(TgdInterpreter& in, TgdExprCache::TSlot& slo
   parser.RestoreSteps(start);
   run.ExprDepth = depth;
   const TReplayScope replay(exprs, run.CallDepth(), outcomes);
-  return in.ParseExpression(true);
+  return reading.read(in, slot, true);
 }

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/gdStringParser.h"
@@ -50,6 +51,7 @@ struct TExprInstr {
     kLiteral,   // push literals[index]
     kCell,      // push *cell (a constant or a global)
     kLocal,     // push the cell of local item `index`
+    kVarRef,    // push a reference to *cell (a global passed to a var parameter)
     kNegate,    // unary minus of the top
     kNot,       // not of the top
     kArith,     // top two by the additive or multiplicative operator `op`
@@ -106,6 +108,11 @@ class TgdExprCache {
     int32_t section = 0;              // the section it was met in (TScriptSection)
     bool hasLocals = false;           // whether a list of locals was installed
     bool refused = false;             // it makes no program (see the top of this file)
+    // A call statement's routine as its identifier was classified when the
+    // program was made: a reading again calls it without classifying anew,
+    // as the parser, which classifies before reading the arguments, would.
+    int32_t callKind = -1;
+    std::string callKey;
     int32_t seen = 0;                 // evaluations before its program was made
     std::unique_ptr<TCompiledExpr> program;
   };
@@ -151,10 +158,20 @@ class TgdExprCache {
 
 // The making and running of programs, and the parsers' hooks.
 struct TExprCompiler {
+  // What a program stands for, as the parser reads it: with the execute
+  // flag off to make the program, on when the program is not used or
+  // gives up.
+  struct TReading {
+    lv::Variant (*read)(TgdInterpreter& in, TgdExprCache::TSlot& slot, bool Execute);
+  };
   // DoExpression's entry when executing: the program of the expression at
   // the scanner's position when there is one (made now when the place is
   // warm), else the parser.
   static lv::Variant Evaluate(TgdInterpreter& in, TgdExprCache::TSlot& slot);
+  // A statement that calls a routine for its effect, its identifier just
+  // previewed: the same as Evaluate, `reading` being the statement's.
+  static void CallStatement(TgdInterpreter& in, TgdExprCache::TSlot& slot,
+                            const TReading& reading);
   // The slot takes the expression at `pos` as met now (not on the
   // reference path, nor while the program it holds is running).
   static void Claim(TgdInterpreter& in, TgdExprCache::TSlot& slot, int32_t pos);
@@ -166,6 +183,8 @@ struct TExprCompiler {
   static void Operator(TgdInterpreter& in, uint8_t op, bool relational);
   static void ShortCircuitable(TgdInterpreter& in, bool isOr);
   static void Call(TgdInterpreter& in, TProcObj& proc, int kind);
+  // A global bound to a var parameter: `reference` is the argument's value.
+  static void VarArgument(TgdInterpreter& in, lv::Variant* cell);
   static void Refuse(TgdInterpreter& in);  // something a program does not cover
 
   // The call the parser is about to make while an expression is read again:
@@ -176,7 +195,12 @@ struct TExprCompiler {
   // Reads the expression at the scanner's position with the execute flag
   // off and returns its program, or null when it makes none. Whatever the
   // reading does to the scanner is undone.
-  static std::unique_ptr<TCompiledExpr> Compile(TgdInterpreter& in);
+  static std::unique_ptr<TCompiledExpr> Compile(TgdInterpreter& in, TgdExprCache::TSlot& slot,
+                                                const TReading& reading);
+  // Evaluate and CallStatement.
+  [[gnu::always_inline]] static inline lv::Variant Run(TgdInterpreter& in,
+                                                        TgdExprCache::TSlot& slot,
+                                                        const TReading& reading);
   // Runs `program` on the stack slots from `base`, the expression's caller
   // at expression depth `depth`; false when it gives up.
   static bool RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint64_t version,

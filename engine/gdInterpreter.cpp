@@ -55,6 +55,7 @@ TgdInterpreter::TgdInterpreter(lv::TComponent* owner)
       FSkips(std::make_unique<TgdSkipCache>()),
       FPlans(std::make_unique<TgdStatementPlans>()),
       FExprs(std::make_unique<TgdExprCache>()),
+      FCalls(std::make_unique<TgdExprCache>()),
       FRun(std::make_unique<TgdRunContext>()) {
   IdentTable.AddField({"IdentAlias", lv::FieldType::String, kIdentNameSize, true});
   IdentTable.AddField({"IdentType", lv::FieldType::Integer, 0, true});

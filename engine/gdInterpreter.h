@@ -377,6 +377,9 @@ class TgdInterpreter : public lv::TComponent {
   // The compiled expressions by position, and the stacks they run on
   // (gdCompiledExpr.h).
   std::unique_ptr<TgdExprCache> FExprs;
+  // The compiled calls made for their effect, by the position of the
+  // statement (gdCompiledExpr.h).
+  std::unique_ptr<TgdExprCache> FCalls;
   // The program being made while an expression is read for it; null
   // otherwise (the parsers' hooks run only then).
   TExprRecorder* FCompiling = nullptr;

@@ -12,6 +12,7 @@
 // reading the same text again. Statements nest into each other for every
 // block, branch and loop body, so the frames on that path stay small: names
 // are copied only in helpers that return before a nested statement runs.
+#include "engine/gdCompiledExpr.h"
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
 #include "engine/gdMessages.h"
@@ -64,6 +65,8 @@ struct TStatementStart {
   [[gnu::noinline]] static TStmtAction PlanIdentStatement(TgdInterpreter& in);
   // The reading itself.
   static TStmtAction ReadIdentStatement(TgdInterpreter& in, bool Execute);
+  // A call statement as its program reads it (TExprCompiler::TReading).
+  static lv::Variant ReadCall(TgdInterpreter& in, TgdExprCache::TSlot& slot, bool Execute);
   // A statement read without being run (DoStatement with the execute flag
   // off): taken again at once when it was read before (gdSkipCache.h).
   [[gnu::noinline]] static void Skip(TgdInterpreter& in);
@@ -181,6 +184,16 @@ TStmtAction TStatementStart::DoIdentStatement(TgdInterpreter& in, bool Execute) 
         return action;
       }
     }
+    // A call made for its effect runs by its program once it has one
+    // (gdCompiledExpr.h).
+    TgdExprCache::TSlot& call = in.FCalls->SlotFor(pos);
+    if (call.pos == pos && call.version == parser.Vocabulary().Current() &&
+        call.owner == lookup.LocalsOwner && call.section == in.FCurrSection && !call.refused &&
+        (call.program || ++call.seen >= TgdExprCache::kWarmRuns)) {
+      static constexpr TExprCompiler::TReading kCall = {ReadCall};
+      TExprCompiler::CallStatement(in, call, kCall);
+      return TStmtAction::Done;
+    }
     return PlanIdentStatement(in);
   }
   return ReadIdentStatement(in, Execute);
@@ -195,9 +208,15 @@ TStmtAction TStatementStart::PlanIdentStatement(TgdInterpreter& in) {
   const uint64_t overwrites = parser.MemoOverwrites();
   const TgdStringParser::TStepsMark mark = parser.MarkSteps();
   const TStmtAction action = ReadIdentStatement(in, true);
-  if (action == TStmtAction::Done || lookup.VolatileNames != volatileNames ||
-      parser.Vocabulary().Current() != version || parser.MemoOverwrites() != overwrites)
+  if (lookup.VolatileNames != volatileNames || parser.Vocabulary().Current() != version ||
+      parser.MemoOverwrites() != overwrites)
     return action;
+  if (action == TStmtAction::Done) {
+    // A call: the next run of it may make its program.
+    TgdExprCache::TSlot& call = in.FCalls->SlotFor(pos);
+    if (call.pos != pos || call.version != version) TExprCompiler::Claim(in, call, pos);
+    return action;
+  }
   TgdStatementPlans::TSlot plan;
   plan.pos = pos;
   plan.version = version;
@@ -221,6 +240,25 @@ TStmtAction TStatementStart::PlanIdentStatement(TgdInterpreter& in) {
   TgdStatementPlans::TSlot& slot = in.FPlans->SlotFor(pos);
   slot = plan;
   return action;
+}
+
+lv::Variant TStatementStart::ReadCall(TgdInterpreter& in, TgdExprCache::TSlot& slot,
+                                     bool Execute) {
+  if (!Execute) {
+    // Made into a program: classified as the statement classifies it.
+    const int kind = in.ClassifyToken(false);
+    if (kind != idFunction && kind != idProcedure && kind != idDefineFunc && kind != idDefineProc) {
+      TExprCompiler::Refuse(in);
+      return lv::Variant();
+    }
+    slot.callKind = kind;
+    slot.callKey = in.IdentKey();
+  } else if (slot.callKind < 0) {
+    ReadIdentStatement(in, true);
+    return lv::Variant();
+  }
+  in.DoFuncFactor(Execute, slot.callKind, slot.callKey);
+  return lv::Variant();
 }
 
 TStmtAction TStatementStart::ReadIdentStatement(TgdInterpreter& in, bool Execute) {

@@ -25,8 +25,9 @@ struct GiveUpCase {
 
 // The routines the cases call: f doubles and counts its calls in the
 // global c; g gives its argument back, but fails (a division by zero) or
-// gives nothing, Null or a text when asked to; h shows a dialog for 3; d
-// recurses down to a division by zero.
+// gives nothing, Null or a text when asked to; h shows a dialog for 3;
+// addto adds to its var parameter and fails for 40; d recurses down to a
+// division by zero.
 constexpr const char* kRoutines =
     "var c, i, r, w: Integer; s: String; b, v: Variant;\n"
     "function f(n: Integer): Integer;\n"
@@ -46,6 +47,11 @@ constexpr const char* kRoutines =
     "begin\n"
     "  if n = 3 then ShowMessage('three');\n"
     "  result := n;\n"
+    "end;\n"
+    "procedure addto(var x: Integer; n: Integer);\n"
+    "begin\n"
+    "  x := x + n;\n"
+    "  if n = 40 then x := x div 0;\n"
     "end;\n"
     "function d(n: Integer): Integer;\n"
     "begin\n"
@@ -96,6 +102,11 @@ const GiveUpCase kCases[] = {
      "begin\n  for i := 1 to 5 do begin if i = 4 then w := -1; r := r + f(i) + Round(Sqrt(w)) end;\n"
      "  result := r\nend",
      "第1個參數語法錯誤"},
+    {"AProcedureWithAVarParameterCalledAgain",
+     "begin\n  for i := 1 to 5 do addto(r, f(i) + r);\n  result := r * 100 + c\nend",
+     "= Integer:11405"},
+    {"AProcedureCalledAgainFailingAfterACall",
+     "begin\n  for i := 1 to 5 do addto(r, f(i * 10) - 20);\n  result := r\nend", "除0"},
     {"ABuiltInAndAScriptCallTogether",
      "begin\n  s := 'ab';\n  for i := 1 to 5 do r := r + Pos('b', s) + f(i);\n  result := r\nend",
      "= Integer:40"},
