@@ -124,7 +124,7 @@ lv::Variant TgdInterpreter::DoFuncFactor(bool Execute, int kind, const std::stri
   }
   // An expression read again after its program gave up: the calls the
   // program made are not made twice.
-  if (FExprs->Replay.Depth == FRun->CallDepth()) [[unlikely]] {
+  if (FExprs->Replay.Depth >= 0 && FExprs->Replay.Depth == FRun->CallDepth()) [[unlikely]] {
     lv::Variant value;
     if (TExprCompiler::Replayed(*this, value)) return value;
   }

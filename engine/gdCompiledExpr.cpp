@@ -220,8 +220,7 @@ bool IsBooleanValue(const lv::Variant& v, bool value) {
 
 // The run itself; false when the program gives up. The stack slots are
 // the run's; a call may grow the stack, so they are found again after one.
-bool TExprCompiler::ScansHold(const TgdStringParser& parser, TCompiledExpr& program) {
-  if (parser.MemoOverwrites() == program.overwrites) return true;
+bool TExprCompiler::ScansHoldSlow(const TgdStringParser& parser, TCompiledExpr& program) {
   const auto holds = [](const TgdStringParser::TStepsTaken& steps) {
     bool all = steps.last.scan->key == steps.last.key;
     for (int32_t i = 0; i < steps.pushes; ++i)
@@ -417,7 +416,7 @@ inline lv::Variant TExprCompiler::Run(TgdInterpreter& in, TgdExprCache::TSlot& s
   // Outside a run's deferred history (the history is then read at every
   // step), and while this expression's own reading again is in progress,
   // the parser does the work.
-  if (!parser.DefersHistory() || exprs.Replay.Depth == run.CallDepth())
+  if (!parser.DefersHistory() || (exprs.Replay.Depth >= 0 && exprs.Replay.Depth == run.CallDepth()))
     return reading.read(in, slot, true);
   if (!slot.program) {
     slot.program = Compile(in, slot, reading);

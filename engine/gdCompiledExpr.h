@@ -208,7 +208,11 @@ struct TExprCompiler {
   // Whether the scans the program's spans refer to are all still
   // remembered: at once while no memo entry was overwritten since that was
   // last found, else by looking at each (and then noted).
-  static bool ScansHold(const TgdStringParser& parser, TCompiledExpr& program);
+  static bool ScansHold(const TgdStringParser& parser, TCompiledExpr& program) {
+    return parser.MemoOverwrites() == program.overwrites || ScansHoldSlow(parser, program);
+  }
+  [[gnu::noinline]] static bool ScansHoldSlow(const TgdStringParser& parser,
+                                              TCompiledExpr& program);
 };
 
 // The operators, for programs (gdExpressions.cpp): `op` is the parser's own

@@ -205,7 +205,7 @@ class TgdStringParser : public lv::StringList {
   // the same, every remembered scan recorded steps refer to still holds.
   uint64_t MemoOverwrites() const { return FMemoOverwrites; }
   // Leaves the scanner as taking the recorded steps again would.
-  void RetakeSteps(const TStepsTaken& steps) {
+  [[gnu::always_inline]] void RetakeSteps(const TStepsTaken& steps) {
     FCol = steps.rows > 0 ? steps.col : FCol + steps.col;
     FRow += steps.rows;
     FCurrPos = steps.curr;
