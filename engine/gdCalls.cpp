@@ -12,6 +12,7 @@
 // recorded as a frame of the run, and refused when the stack runs short.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/gdCompiledExpr.h"
 #include "engine/gdInternals.h"
@@ -231,6 +232,7 @@ int TRoutineCall::AddResultItem(TCommandList& args) {
   return args.GetCount() - 1;
 }
 
+// The argument values are taken over: the caller's slots are left empty.
 lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Variant* args,
                            int32_t argc) {
   const TRoutineCall::TArgListLease lease(in);
@@ -250,9 +252,9 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
       if (i >= argc) {
         list.add(param.Code, param.Msg, lv::VarStore(param.Value));
       } else if (param.Code == 1) {
-        list.add(param.Code, param.Msg, args[i]);
+        list.add(param.Code, param.Msg, std::move(args[i]));
       } else {
-        list.add(param.Code, param.Msg, lv::VarStore(args[i]));
+        list.add(param.Code, param.Msg, lv::VarStore(std::move(args[i])));
       }
     }
   }

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include <utility>
+
 #include "platform/variant.h"
 
 namespace lv {
@@ -93,8 +95,22 @@ inline int VarCompare(const Variant& left, const Variant& right) {
 // fits else Double; Int8/UInt8/Int16/UInt16 -> Int32; UInt32 -> Int32 or
 // Double; String -> WideString; every other kind unchanged.
 // Inline for the kinds that stay as they are (most stored values are
-// already in stored form); the others convert out of line.
+// already in stored form); the others convert out of line. The first form
+// takes the value over.
 Variant VarStoreConverted(const Variant& v);
+inline Variant VarStore(Variant&& v) {
+  switch (v.Kind()) {
+    case VarKind::Empty:
+    case VarKind::Null:
+    case VarKind::Boolean:
+    case VarKind::Int32:
+    case VarKind::Double:
+    case VarKind::WideString:
+      return std::move(v);
+    default:
+      return VarStoreConverted(v);
+  }
+}
 inline Variant VarStore(const Variant& v) {
   switch (v.Kind()) {
     case VarKind::Empty:

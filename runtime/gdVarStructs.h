@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,14 @@ class TCommandList {
     item.Code = code;
     if (!SameName(item.Msg, msg)) item.Msg = msg;
     item.Value = value;
+  }
+  // The same, taking the value over.
+  void add(int32_t code, const std::string& msg, lv::Variant&& value) {
+    if (FCount == FItems.size()) return AddNew(code, msg, value);
+    TCommandItem& item = *FItems[FCount++];
+    item.Code = code;
+    if (!SameName(item.Msg, msg)) item.Msg = msg;
+    item.Value = std::move(value);
   }
   void Clear();  // deletes every item, last first
   // Empties the list like Clear, releasing every value, but keeps the
