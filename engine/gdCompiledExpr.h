@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gdPositionSlots.h"
 #include "engine/gdStringParser.h"
 #include "platform/variant.h"
 
@@ -129,7 +130,7 @@ class TgdExprCache {
   // loop, and the parser serves it well enough.
   static constexpr size_t kMaxInstrs = 256;
 
-  TSlot& SlotFor(int32_t pos) { return slots_[static_cast<uint32_t>(pos) & (kSlots - 1)]; }
+  TSlot& SlotFor(int32_t pos) { return slots_.SlotFor(pos); }
 
   // What a call inside a program left: its value or error, and where the
   // scanner stood after it.
@@ -150,10 +151,7 @@ class TgdExprCache {
   size_t StackTop = 0;             // slots in use
 
  private:
-  // Slots (direct-mapped by start): a routine of a few thousand bytes has
-  // no two expressions in one.
-  static constexpr size_t kSlots = 4096;
-  std::unique_ptr<TSlot[]> slots_ = std::make_unique<TSlot[]>(kSlots);
+  TPositionSlots<TSlot, true> slots_;  // by start
 };
 
 // The making and running of programs, and the parsers' hooks.

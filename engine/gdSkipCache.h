@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/gdPositionSlots.h"
 #include "engine/gdStringParser.h"
 
 class TProcObj;
@@ -42,15 +43,10 @@ class TgdSkipCache {
     TgdStringParser::TStepsTaken steps;  // where the reading left the scanner
   };
 
-  // The slot for a statement starting at `pos` (direct-mapped: one
-  // statement per slot, a later one taking the place).
-  TSlot& SlotFor(int32_t pos) {
-    if (!slots_) slots_ = std::make_unique<TSlot[]>(kSlots);
-    return slots_[static_cast<uint32_t>(pos) & (kSlots - 1)];
-  }
+  // The slot for a statement starting at `pos` (one statement per slot, a
+  // later one taking the place).
+  TSlot& SlotFor(int32_t pos) { return slots_.SlotFor(pos); }
 
  private:
-  // Slots: a routine of a few thousand bytes has no two statements in one.
-  static constexpr size_t kSlots = 4096;
-  std::unique_ptr<TSlot[]> slots_;  // made at the first statement remembered
+  TPositionSlots<TSlot> slots_;  // made at the first statement remembered
 };

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/gdPositionSlots.h"
 #include "engine/gdStringParser.h"
 #include "platform/variant.h"
 
@@ -36,14 +37,8 @@ class TgdStatementPlans {
     TgdStringParser::TStepsTaken steps;  // an assignment's steps from the identifier to ":="
   };
 
-  TSlot& SlotFor(int32_t pos) {
-    if (!slots_) slots_ = std::make_unique<TSlot[]>(kSlots);
-    return slots_[static_cast<uint32_t>(pos) & (kSlots - 1)];
-  }
+  TSlot& SlotFor(int32_t pos) { return slots_.SlotFor(pos); }
 
  private:
-  // Slots (direct-mapped by position): a routine of a few thousand bytes
-  // has no two statements in one.
-  static constexpr size_t kSlots = 4096;
-  std::unique_ptr<TSlot[]> slots_;  // made at the first statement remembered
+  TPositionSlots<TSlot> slots_;  // made at the first statement remembered
 };

@@ -95,34 +95,28 @@ inline int VarCompare(const Variant& left, const Variant& right) {
 // fits else Double; Int8/UInt8/Int16/UInt16 -> Int32; UInt32 -> Int32 or
 // Double; String -> WideString; every other kind unchanged.
 // Inline for the kinds that stay as they are (most stored values are
-// already in stored form); the others convert out of line. The first form
-// takes the value over.
+// already in stored form); the others convert out of line. A value handed
+// over as a temporary is taken over.
 Variant VarStoreConverted(const Variant& v);
-inline Variant VarStore(Variant&& v) {
-  switch (v.Kind()) {
+// Whether a value of this kind is stored as it is.
+inline bool IsStoredKind(VarKind kind) {
+  switch (kind) {
     case VarKind::Empty:
     case VarKind::Null:
     case VarKind::Boolean:
     case VarKind::Int32:
     case VarKind::Double:
     case VarKind::WideString:
-      return std::move(v);
+      return true;
     default:
-      return VarStoreConverted(v);
+      return false;
   }
 }
+inline Variant VarStore(Variant&& v) {
+  return IsStoredKind(v.Kind()) ? std::move(v) : VarStoreConverted(v);
+}
 inline Variant VarStore(const Variant& v) {
-  switch (v.Kind()) {
-    case VarKind::Empty:
-    case VarKind::Null:
-    case VarKind::Boolean:
-    case VarKind::Int32:
-    case VarKind::Double:
-    case VarKind::WideString:
-      return v;
-    default:
-      return VarStoreConverted(v);
-  }
+  return IsStoredKind(v.Kind()) ? v : VarStoreConverted(v);
 }
 
 }  // namespace lv

@@ -44,20 +44,14 @@ class TCommandList {
   // Appends an item holding copies of the three values. Inline for an item
   // Recycle kept (the argument lists' every call); a recycled item mostly
   // gets its old name again, so the name is compared before it is copied.
-  void add(int32_t code, const std::string& msg, const lv::Variant& value) {
+  // A value handed over as a temporary is taken over, not copied.
+  template <class V>
+  void add(int32_t code, const std::string& msg, V&& value) {
     if (FCount == FItems.size()) return AddNew(code, msg, value);
     TCommandItem& item = *FItems[FCount++];
     item.Code = code;
     if (!SameName(item.Msg, msg)) item.Msg = msg;
-    item.Value = value;
-  }
-  // The same, taking the value over.
-  void add(int32_t code, const std::string& msg, lv::Variant&& value) {
-    if (FCount == FItems.size()) return AddNew(code, msg, value);
-    TCommandItem& item = *FItems[FCount++];
-    item.Code = code;
-    if (!SameName(item.Msg, msg)) item.Msg = msg;
-    item.Value = std::move(value);
+    item.Value = std::forward<V>(value);
   }
   void Clear();  // deletes every item, last first
   // Empties the list like Clear, releasing every value, but keeps the
