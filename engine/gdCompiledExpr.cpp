@@ -3,8 +3,8 @@
 // reading again that a run which gives up hands over to.
 //
 // In this file, in order: TExprRecorder and the hooks; Compile; the run
-// (TRunning, RunProgram); the reading again (TReplayScope, Replay,
-// Replayed); Claim and Evaluate.
+// (TRunning, ScansHoldSlow, RunProgram); the reading again (TReplayScope,
+// Replayed); Claim and the entries (Evaluate, CallStatement, Run).
 #include "engine/gdCompiledExpr.h"
 
 #include <algorithm>
@@ -218,8 +218,6 @@ bool IsBooleanValue(const lv::Variant& v, bool value) {
 
 }  // namespace
 
-// The run itself; false when the program gives up. The stack slots are
-// the run's; a call may grow the stack, so they are found again after one.
 bool TExprCompiler::ScansHoldSlow(const TgdStringParser& parser, TCompiledExpr& program) {
   const auto holds = [](const TgdStringParser::TStepsTaken& steps) {
     bool all = steps.last.scan->key == steps.last.key;
@@ -234,6 +232,8 @@ bool TExprCompiler::ScansHoldSlow(const TgdStringParser& parser, TCompiledExpr& 
   return true;
 }
 
+// The run itself; false when the program gives up. The stack slots are
+// the run's; a call may grow the stack, so they are found again after one.
 bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint64_t version,
                                size_t base, int depth, lv::Variant& value) {
   TgdStringParser& parser = in.StringParser;

@@ -257,7 +257,10 @@ lv::Variant TStatementStart::ReadCall(TgdInterpreter& in, TgdExprCache::TSlot& s
     ReadIdentStatement(in, true);
     return lv::Variant();
   }
-  in.DoFuncFactor(Execute, slot.callKind, slot.callKey);
+  // Copied: a call the statement makes may give the slot to another place.
+  const int kind = slot.callKind;
+  const std::string key = slot.callKey;
+  in.DoFuncFactor(Execute, kind, key);
   return lv::Variant();
 }
 
