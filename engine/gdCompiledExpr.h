@@ -150,6 +150,17 @@ class TgdExprCache {
   std::vector<lv::Variant> Stack;  // the programs' value slots, innermost last
   size_t StackTop = 0;             // slots in use
 
+  // A pass ended: the values its programs left in the stack are let go (a
+  // long text among them would otherwise stay alive), and what a deep
+  // recursion grew is given back.
+  void EndPass() {
+    Stack.clear();
+    Stack.shrink_to_fit();
+    Outcomes.clear();
+    Outcomes.shrink_to_fit();
+    StackTop = 0;
+  }
+
  private:
   TPositionSlots<TSlot, true> slots_;  // by start
 };

@@ -234,11 +234,16 @@ bool TgdInterpreter::DoPass(bool Execute) {
   // The token history is kept as references while the script is read and
   // written out when the pass ends, whichever way it ends.
   const TDeferredHistory deferred(StringParser);
-  // The host's requests for this pass are done with when it ends.
+  // The host's requests for this pass are done with when it ends, and what
+  // its compiled expressions held.
   struct PassEnd {
     TgdRunContext& run;
-    ~PassEnd() { run.EndPass(); }
-  } const passEnd{*FRun};
+    TgdExprCache& exprs;
+    ~PassEnd() {
+      run.EndPass();
+      exprs.EndPass();
+    }
+  } const passEnd{*FRun, *FExprs};
   ErrorMessage.clear();
   StringParser.InitParser();
   ResetDepth();
