@@ -375,15 +375,10 @@ bool TgdInterpreter::IsKeyword(std::string_view Key) {
   return HasKeywordRow(IdentTable, StringParser.TokenStr(), Key);
 }
 
-bool TgdInterpreter::IsKeyword(TKeyword key) {
-  if (StringParser.NextToken() != tkIdent) return false;
-  TNameInfo& info = TokenInfo();
-  if (info.keywordStamp != StringParser.Vocabulary().Current()) {
-    info.keywordBits = 0;
-    for (int k = 0; k < kKeywordCount; ++k)
-      if (HasKeywordRow(IdentTable, StringParser.TokenStr(), kKeywordKeys[k]))
-        info.keywordBits |= 1u << k;
-    info.keywordStamp = StringParser.Vocabulary().Version();
-  }
-  return (info.keywordBits >> key) & 1u;
+void TgdInterpreter::LearnKeywordBits(TNameInfo& info) {
+  info.keywordBits = 0;
+  for (int k = 0; k < kKeywordCount; ++k)
+    if (HasKeywordRow(IdentTable, StringParser.TokenStr(), kKeywordKeys[k]))
+      info.keywordBits |= 1u << k;
+  info.keywordStamp = StringParser.Vocabulary().Version();
 }

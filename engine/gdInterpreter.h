@@ -238,7 +238,10 @@ class TgdInterpreter : public lv::TComponent {
   static constexpr int kKeywordCount = 3;
   // Read the next token (always consumed) and test it.
   bool IsKeyword(std::string_view Key);
-  bool IsKeyword(TKeyword key);
+  inline bool IsKeyword(TKeyword key);  // gdLookupCache.h
+  // What the token just read is of the keys TKeyword names, learnt from
+  // the table (IsKeyword's first look at a name under a version).
+  [[gnu::noinline]] void LearnKeywordBits(TNameInfo& info);
   bool IsSymbol(std::string_view Sym) {
     return StringParser.NextToken() == tkSymbol &&
            TCommandList::SameName(StringParser.TokenStr(), Sym);

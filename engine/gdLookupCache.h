@@ -106,3 +106,10 @@ inline TNameInfo& TgdInterpreter::TokenInfo() {
   if (void* tag = StringParser.TokenTag()) return *static_cast<TNameInfo*>(tag);
   return FLookup->TokenInfoSlow(StringParser);
 }
+
+inline bool TgdInterpreter::IsKeyword(TKeyword key) {
+  if (StringParser.NextToken() != tkIdent) return false;
+  TNameInfo& info = TokenInfo();
+  if (info.keywordStamp != StringParser.Vocabulary().Current()) LearnKeywordBits(info);
+  return (info.keywordBits >> key) & 1u;
+}
