@@ -393,12 +393,29 @@ void TExprCompiler::Claim(TgdInterpreter& in, TgdExprCache::TSlot& slot, int32_t
   slot.program.reset();
 }
 
+lv::Variant TExprCompiler::ReadExpression(TgdInterpreter& in, TgdExprCache::TSlot&, bool Execute) {
+  return in.ParseExpression(Execute);
+}
+
+const TExprCompiler::TReading TExprCompiler::kExpression = {ReadExpression};
+
 lv::Variant TExprCompiler::Evaluate(TgdInterpreter& in, TgdExprCache::TSlot& slot) {
-  static constexpr TReading kExpression = {
-      [](TgdInterpreter& in, TgdExprCache::TSlot&, bool Execute) {
-        return in.ParseExpression(Execute);
-      }};
   return Run(in, slot, kExpression);
+}
+
+lv::Variant TExprCompiler::PureGaveUp(TgdInterpreter& in, TgdExprCache::TSlot& slot) {
+  return GaveUpWithoutCalls(in, slot, kExpression);
+}
+
+lv::Variant TExprCompiler::GaveUpWithoutCalls(TgdInterpreter& in, TgdExprCache::TSlot& slot,
+                                              const TReading& reading) {
+  TCompiledExpr& program = *slot.program;
+  if (++program.fallbacks * TgdExprCache::kFallbackShare > program.runs &&
+      program.runs >= TgdExprCache::kFallbackTrial) {
+    slot.program.reset();
+    slot.refused = true;
+  }
+  return reading.read(in, slot, true);
 }
 
 void TExprCompiler::CallStatement(TgdInterpreter& in, TgdExprCache::TSlot& slot,
@@ -438,12 +455,7 @@ inline lv::Variant TExprCompiler::Run(TgdInterpreter& in, TgdExprCache::TSlot& s
       in.FAfterTerm = program.afterTerm;
       return value;
     }
-    if (++program.fallbacks * TgdExprCache::kFallbackShare > program.runs &&
-        program.runs >= TgdExprCache::kFallbackTrial) {
-      slot.program.reset();
-      slot.refused = true;
-    }
-    return reading.read(in, slot, true);
+    return GaveUpWithoutCalls(in, slot, reading);
   }
   const TgdStringParser::TStepState start = parser.SaveSteps();
   const int depth = run.ExprDepth;

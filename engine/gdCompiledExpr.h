@@ -200,20 +200,30 @@ struct TExprCompiler {
   // true with its value (or raising its error) when the record has it.
   static bool Replayed(TgdInterpreter& in, lv::Variant& value);
 
+  // A program without calls gave up: counted, dropped when it does so too
+  // often, and the expression read by the parser.
+  static lv::Variant PureGaveUp(TgdInterpreter& in, TgdExprCache::TSlot& slot);
+  // Runs `program` on the stack slots from `base`, the expression's caller
+  // at expression depth `depth`; false when it gives up.
+  static bool RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint64_t version,
+                         size_t base, int depth, lv::Variant& value);
+
  private:
   // Reads the expression at the scanner's position with the execute flag
   // off and returns its program, or null when it makes none. Whatever the
   // reading does to the scanner is undone.
   static std::unique_ptr<TCompiledExpr> Compile(TgdInterpreter& in, TgdExprCache::TSlot& slot,
                                                 const TReading& reading);
+  // An expression's reading (the parser's ParseExpression).
+  static lv::Variant ReadExpression(TgdInterpreter& in, TgdExprCache::TSlot& slot, bool Execute);
+  static const TReading kExpression;
+  // The reading after a program without calls gave up.
+  static lv::Variant GaveUpWithoutCalls(TgdInterpreter& in, TgdExprCache::TSlot& slot,
+                                        const TReading& reading);
   // Evaluate and CallStatement.
   [[gnu::always_inline]] static inline lv::Variant Run(TgdInterpreter& in,
                                                         TgdExprCache::TSlot& slot,
                                                         const TReading& reading);
-  // Runs `program` on the stack slots from `base`, the expression's caller
-  // at expression depth `depth`; false when it gives up.
-  static bool RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint64_t version,
-                         size_t base, int depth, lv::Variant& value);
   // Whether the scans the program's spans refer to are all still
   // remembered: at once while no memo entry was overwritten since that was
   // last found, else by looking at each (and then noted).
