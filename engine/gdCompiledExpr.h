@@ -27,8 +27,9 @@
 //
 // In this file, in order: the program (TExprInstr, TExprCall,
 // TCompiledExpr), the cache of programs by position with the runner's
-// stacks (TgdExprCache), and TExprCompiler, whose hooks the parsers call
-// while a program is being made.
+// stacks (TgdExprCache), TExprCompiler, whose hooks the parsers call
+// while a program is being made, and the entry of an executed expression
+// (TgdInterpreter::ExecuteExpression), inline where statements use it.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +39,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/gdInterpreter.h"
+#include "engine/gdLookupCache.h"
 #include "engine/gdPositionSlots.h"
+#include "engine/gdRunContext.h"
 #include "engine/gdStringParser.h"
 #include "platform/variant.h"
 
@@ -243,3 +247,39 @@ void ApplyCompareOperator(uint8_t op, lv::Variant& result, const lv::Variant& ri
 // call it.
 lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Variant* args,
                            int32_t argc);
+
+// ---- the entry, inline where expressions are executed ----
+
+inline lv::Variant TgdInterpreter::ExecuteExpression() {
+  {
+    // An expression met here before, under the same words, in the same
+    // routine and section, runs by its program once it has one.
+    const int32_t pos = StringParser.CurrPos();
+    TgdExprCache::TSlot& slot = FExprs->SlotFor(pos);
+    if (slot.pos == pos && slot.version == StringParser.Vocabulary().Current() &&
+        slot.owner == FLookup->LocalsOwner && slot.section == FCurrSection) {
+      if (!slot.refused && (slot.program || ++slot.seen >= TgdExprCache::kWarmRuns)) {
+        // A program without calls, in the common case, is run from here:
+        // one call less on the way.
+        TCompiledExpr* program = slot.program.get();
+        TgdExprCache& exprs = *FExprs;
+        if (program && program->calls.empty() && exprs.Replay.Depth < 0 &&
+            StringParser.DefersHistory() &&
+            exprs.Stack.size() >= exprs.StackTop + static_cast<size_t>(program->slots)) {
+          lv::Variant value;
+          ++program->runs;
+          if (TExprCompiler::RunProgram(*this, *program, slot.version, exprs.StackTop,
+                                        FRun->ExprDepth, value)) {
+            FAfterTerm = program->afterTerm;
+            return value;
+          }
+          return TExprCompiler::PureGaveUp(*this, slot);
+        }
+        return TExprCompiler::Evaluate(*this, slot);
+      }
+    } else {
+      TExprCompiler::Claim(*this, slot, pos);
+    }
+  }
+  return ParseExpression(true);
+}

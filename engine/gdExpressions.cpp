@@ -255,38 +255,7 @@ void ApplyCompareOperator(uint8_t op, lv::Variant& result, const lv::Variant& ri
 }
 
 lv::Variant TgdInterpreter::DoExpression(bool Execute) {
-  if (Execute) {
-    // An expression met here before, under the same words, in the same
-    // routine and section, runs by its program once it has one (see
-    // gdCompiledExpr.h).
-    const int32_t pos = StringParser.CurrPos();
-    TgdExprCache::TSlot& slot = FExprs->SlotFor(pos);
-    if (slot.pos == pos && slot.version == StringParser.Vocabulary().Current() &&
-        slot.owner == FLookup->LocalsOwner && slot.section == FCurrSection) {
-      if (!slot.refused && (slot.program || ++slot.seen >= TgdExprCache::kWarmRuns)) {
-        // A program without calls, in the common case, is run from here:
-        // one call less on the way.
-        TCompiledExpr* program = slot.program.get();
-        TgdExprCache& exprs = *FExprs;
-        if (program && program->calls.empty() && exprs.Replay.Depth < 0 &&
-            StringParser.DefersHistory() &&
-            exprs.Stack.size() >= exprs.StackTop + static_cast<size_t>(program->slots)) {
-          lv::Variant value;
-          ++program->runs;
-          if (TExprCompiler::RunProgram(*this, *program, slot.version, exprs.StackTop,
-                                        FRun->ExprDepth, value)) {
-            FAfterTerm = program->afterTerm;
-            return value;
-          }
-          return TExprCompiler::PureGaveUp(*this, slot);
-        }
-        return TExprCompiler::Evaluate(*this, slot);
-      }
-    } else {
-      TExprCompiler::Claim(*this, slot, pos);
-    }
-  }
-  return ParseExpression(Execute);
+  return Execute ? ExecuteExpression() : ParseExpression(false);
 }
 
 lv::Variant TgdInterpreter::ParseExpression(bool Execute) {

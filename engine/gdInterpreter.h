@@ -309,6 +309,9 @@ class TgdInterpreter : public lv::TComponent {
   // one, else ParseExpression.
   lv::Variant DoExpression(bool Execute);
   lv::Variant ParseExpression(bool Execute);
+  // DoExpression with the execute flag on, inline where statements
+  // execute their expressions (gdCompiledExpr.h).
+  inline lv::Variant ExecuteExpression();
   lv::Variant DoSimpleExpression(bool Execute);
   lv::Variant DoTerm(bool Execute);
   // The operator chains of the three levels after their first operand,

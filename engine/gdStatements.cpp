@@ -312,8 +312,11 @@ namespace {
 }  // namespace
 
 void TgdInterpreter::DoAssignment(bool Execute, lv::Variant* target) {
-  const lv::Variant value = DoExpression(Execute);
-  if (Execute) StoreInto(target, value);
+  if (!Execute) {
+    DoExpression(false);
+    return;
+  }
+  StoreInto(target, ExecuteExpression());
 }
 
 // ---- the block ----
@@ -347,8 +350,11 @@ void TgdInterpreter::DoCompoundStmt(bool Execute) {
 // ---- conditions ----
 
 bool TgdInterpreter::DoCondition(bool Execute) {
-  const lv::Variant value = DoExpression(Execute);
-  return Execute && lv::VarToBool(value);
+  if (!Execute) {
+    DoExpression(false);
+    return false;
+  }
+  return lv::VarToBool(ExecuteExpression());
 }
 
 // ---- if ----
@@ -406,8 +412,11 @@ lv::Variant* TgdInterpreter::ForLoopVariable() {
 }
 
 int32_t TgdInterpreter::ForBound(bool Execute) {
-  const lv::Variant value = DoExpression(Execute);
-  return Execute ? lv::VarToInt32(value) : 0;
+  if (!Execute) {
+    DoExpression(false);
+    return 0;
+  }
+  return lv::VarToInt32(ExecuteExpression());
 }
 
 int TgdInterpreter::ForDirection() {
