@@ -57,8 +57,11 @@ struct TRoutineCall {
   // running its body.
   static lv::Variant CallBuiltin(TgdInterpreter& in, TProcObj& proc, int kind, TCommandList& args,
                                  TWrittenName written);
-  static lv::Variant CallScriptRoutine(TgdInterpreter& in, TProcObj& proc, int kind,
-                                       TCommandList& args);
+  // Inlined into both callers (a call from the parser, one from a
+  // compiled expression): a call level less on every script call.
+  [[gnu::always_inline]] static inline lv::Variant CallScriptRoutine(TgdInterpreter& in,
+                                                                     TProcObj& proc, int kind,
+                                                                     TCommandList& args);
   // Appends a function's "result" item; returns its position.
   static int AddResultItem(TCommandList& args);
   // Parts of one argument: its item, its value, a var parameter's binding.
@@ -245,7 +248,8 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
   if (count < argc) {
     CopyParamList(params, list);
     for (int32_t i = 1; i <= argc; ++i)
-      TRoutineCall::StoreArgument(*TRoutineCall::ArgumentSlot(list, proc.ParamCount, i), args[i - 1]);
+      TRoutineCall::StoreArgument(*TRoutineCall::ArgumentSlot(list, proc.ParamCount, i),
+                                  args[i - 1]);
   } else {
     for (int i = 0; i < count; ++i) {
       const TCommandItem& param = *params.GetItem(i);

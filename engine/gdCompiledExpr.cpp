@@ -41,8 +41,8 @@ struct TExprRecorder {
     if (binary && !code.empty() && IsPlainPush(code.back().code)) {
       TExprInstr& fused = code.back();
       fused.operand = fused.code;
-      fused.code = instr.code == TExprInstr::kArith ? TExprInstr::kArithWith
-                                                    : TExprInstr::kCompareWith;
+      fused.code =
+          instr.code == TExprInstr::kArith ? TExprInstr::kArithWith : TExprInstr::kCompareWith;
       fused.op = instr.op;
       height += effect;
       return;
@@ -281,11 +281,11 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
         }
         case TExprInstr::kArithWith:
         case TExprInstr::kCompareWith: {
-          const lv::Variant& right =
-              step.operand == TExprInstr::kLiteral ? program.literals[static_cast<size_t>(step.index)]
-              : step.operand == TExprInstr::kCell
-                  ? *step.cell
-                  : LocalItemCell(*in.LocalVariables->GetItem(step.index));
+          const lv::Variant& right = step.operand == TExprInstr::kLiteral
+                                         ? program.literals[static_cast<size_t>(step.index)]
+                                     : step.operand == TExprInstr::kCell
+                                         ? *step.cell
+                                         : LocalItemCell(*in.LocalVariables->GetItem(step.index));
           lv::Variant& left = s[sp - 1];
           if (right.IsEmpty()) return false;
           if (step.code == TExprInstr::kCompareWith) {

@@ -98,9 +98,9 @@ struct TCompiledExpr {
   // The scanner's MemoOverwrites() when every scan the spans refer to was
   // last known to be remembered still.
   uint64_t overwrites = 0;
-  int32_t running = 0;               // runs in progress (a call may run it again)
-  int32_t runs = 0;                  // runs so far
-  int32_t fallbacks = 0;             // runs that went back to the parser
+  int32_t running = 0;    // runs in progress (a call may run it again)
+  int32_t runs = 0;       // runs so far
+  int32_t fallbacks = 0;  // runs that went back to the parser
 };
 
 class TgdExprCache {
@@ -118,7 +118,7 @@ class TgdExprCache {
     // as the parser, which classifies before reading the arguments, would.
     int32_t callKind = -1;
     std::string callKey;
-    int32_t seen = 0;                 // evaluations before its program was made
+    int32_t seen = 0;  // evaluations before its program was made
     std::unique_ptr<TCompiledExpr> program;
   };
 
@@ -183,8 +183,7 @@ struct TExprCompiler {
   static lv::Variant Evaluate(TgdInterpreter& in, TgdExprCache::TSlot& slot);
   // A statement that calls a routine for its effect, its identifier just
   // previewed: the same as Evaluate, `reading` being the statement's.
-  static void CallStatement(TgdInterpreter& in, TgdExprCache::TSlot& slot,
-                            const TReading& reading);
+  static void CallStatement(TgdInterpreter& in, TgdExprCache::TSlot& slot, const TReading& reading);
   // The slot takes the expression at `pos` as met now (not on the
   // reference path, nor while the program it holds is running).
   static void Claim(TgdInterpreter& in, TgdExprCache::TSlot& slot, int32_t pos);
@@ -209,8 +208,8 @@ struct TExprCompiler {
   static lv::Variant PureGaveUp(TgdInterpreter& in, TgdExprCache::TSlot& slot);
   // Runs `program` on the stack slots from `base`, the expression's caller
   // at expression depth `depth`; false when it gives up.
-  static bool RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint64_t version,
-                         size_t base, int depth, lv::Variant& value);
+  static bool RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint64_t version, size_t base,
+                         int depth, lv::Variant& value);
 
  private:
   // Reads the expression at the scanner's position with the execute flag
@@ -226,8 +225,8 @@ struct TExprCompiler {
                                         const TReading& reading);
   // Evaluate and CallStatement.
   [[gnu::always_inline]] static inline lv::Variant Run(TgdInterpreter& in,
-                                                        TgdExprCache::TSlot& slot,
-                                                        const TReading& reading);
+                                                       TgdExprCache::TSlot& slot,
+                                                       const TReading& reading);
   // Whether the scans the program's spans refer to are all still
   // remembered: at once while no memo entry was overwritten since that was
   // last found, else by looking at each (and then noted).

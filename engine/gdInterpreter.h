@@ -37,13 +37,13 @@ enum class TMsgId : int32_t;  // the interpreter's messages (gdMessages.h)
 class IgdTreeView;
 class IgdTreeNode;
 class IgdRichEdit;
-class TgdRunContext;   // the state of a run (gdRunContext.h)
-class TgdLookupCache;  // the lookup caches (gdLookupCache.h)
-class TgdSkipCache;    // statements read without being run (gdSkipCache.h)
-class TgdExprCache;    // expressions compiled for running again (gdCompiledExpr.h)
+class TgdRunContext;      // the state of a run (gdRunContext.h)
+class TgdLookupCache;     // the lookup caches (gdLookupCache.h)
+class TgdSkipCache;       // statements read without being run (gdSkipCache.h)
+class TgdExprCache;       // expressions compiled for running again (gdCompiledExpr.h)
 class TgdStatementPlans;  // how statement starts were read (gdStatementPlans.h)
-struct TExprRecorder;  // a compiled expression being made (gdCompiledExpr.cpp)
-struct TNameInfo;      // what is known about one token text (gdNameInfo.h)
+struct TExprRecorder;     // a compiled expression being made (gdCompiledExpr.cpp)
+struct TNameInfo;         // what is known about one token text (gdNameInfo.h)
 
 // The section the analysis or execution is in.
 enum TScriptSection : int32_t {
@@ -342,8 +342,8 @@ class TgdInterpreter : public lv::TComponent {
   lv::Variant DoObjectStmt(bool Execute);
   // The calls' own helpers (gdCalls.cpp).
   friend struct TRoutineCall;
-  friend lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind,
-                                    lv::Variant* args, int32_t argc);
+  friend lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Variant* args,
+                                    int32_t argc);
   // The making and running of compiled expressions (gdCompiledExpr.cpp).
   friend struct TExprCompiler;
 

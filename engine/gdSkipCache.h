@@ -31,12 +31,12 @@ class TgdSkipCache {
  public:
   // One statement read without being run.
   struct TSlot {
-    int32_t pos = 0;                   // where it starts; 0: nothing remembered
-    uint64_t version = 0;              // the vocabulary version it was read under
-    const TProcObj* owner = nullptr;   // the routine whose call it was read in (LocalsOwner)
-    int32_t section = 0;               // the section it was read in (TScriptSection)
-    bool hasLocals = false;            // whether a list of locals was installed
-    uintptr_t headroom = 0;            // native stack above the expression limit it had
+    int32_t pos = 0;                  // where it starts; 0: nothing remembered
+    uint64_t version = 0;             // the vocabulary version it was read under
+    const TProcObj* owner = nullptr;  // the routine whose call it was read in (LocalsOwner)
+    int32_t section = 0;              // the section it was read in (TScriptSection)
+    bool hasLocals = false;           // whether a list of locals was installed
+    uintptr_t headroom = 0;           // native stack above the expression limit it had
     // The scanner's MemoOverwrites() when every scan `steps` refers to was
     // last known to be remembered.
     uint64_t overwrites = 0;

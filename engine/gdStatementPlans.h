@@ -26,14 +26,14 @@ class TProcObj;
 class TgdStatementPlans {
  public:
   struct TSlot {
-    int32_t pos = 0;                  // where the identifier starts; 0: nothing
-    uint64_t version = 0;             // the vocabulary version it was read under
-    const TProcObj* owner = nullptr;  // the routine whose call it was read in (LocalsOwner)
-    int32_t section = 0;              // the section it was read in (TScriptSection)
-    uint8_t action = 0;               // what the statement is (TStmtAction)
-    int32_t local = -1;               // an assignment's target: a fixed local's place, or
-    lv::Variant* cell = nullptr;      // the cell of a global
-    uint64_t overwrites = 0;          // MemoOverwrites() when `steps` was recorded
+    int32_t pos = 0;                     // where the identifier starts; 0: nothing
+    uint64_t version = 0;                // the vocabulary version it was read under
+    const TProcObj* owner = nullptr;     // the routine whose call it was read in (LocalsOwner)
+    int32_t section = 0;                 // the section it was read in (TScriptSection)
+    uint8_t action = 0;                  // what the statement is (TStmtAction)
+    int32_t local = -1;                  // an assignment's target: a fixed local's place, or
+    lv::Variant* cell = nullptr;         // the cell of a global
+    uint64_t overwrites = 0;             // MemoOverwrites() when `steps` was recorded
     TgdStringParser::TStepsTaken steps;  // an assignment's steps from the identifier to ":="
   };
 

@@ -179,8 +179,8 @@ TStmtAction TStatementStart::DoIdentStatement(TgdInterpreter& in, bool Execute) 
       if (action != TStmtAction::Assign) return action;
       if (plan.overwrites == parser.MemoOverwrites() && parser.CanRetakeKept(plan.steps)) {
         parser.RetakeSteps(plan.steps);
-        in.FTarget = plan.cell ? plan.cell
-                               : &LocalItemCell(*in.LocalVariables->GetItem(plan.local));
+        in.FTarget =
+            plan.cell ? plan.cell : &LocalItemCell(*in.LocalVariables->GetItem(plan.local));
         return action;
       }
     }
@@ -242,8 +242,7 @@ TStmtAction TStatementStart::PlanIdentStatement(TgdInterpreter& in) {
   return action;
 }
 
-lv::Variant TStatementStart::ReadCall(TgdInterpreter& in, TgdExprCache::TSlot& slot,
-                                     bool Execute) {
+lv::Variant TStatementStart::ReadCall(TgdInterpreter& in, TgdExprCache::TSlot& slot, bool Execute) {
   if (!Execute) {
     // Made into a program: classified as the statement classifies it.
     const int kind = in.ClassifyToken(false);

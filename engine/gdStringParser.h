@@ -193,7 +193,8 @@ class TgdStringParser : public lv::StringList {
   bool CanRetake(const TStepsTaken& steps) const {
     if (FCurrPos != steps.from || !FMemo.Trusts(steps.last.key)) return false;
     bool holds = steps.last.scan->key == steps.last.key;
-    for (int32_t i = 0; i < steps.pushes; ++i) holds &= steps.pushed[i].scan->key == steps.pushed[i].key;
+    for (int32_t i = 0; i < steps.pushes; ++i)
+      holds &= steps.pushed[i].scan->key == steps.pushed[i].key;
     return holds;
   }
   // CanRetake for steps whose scans are known to be still remembered (no
@@ -223,8 +224,14 @@ class TgdStringParser : public lv::StringList {
     uint64_t pushes;
   };
   TStepState SaveSteps() const {
-    return {FRow, FCol, FCurrPos, FPrevPos, FNextPos, FLastScan,
-            {FHistory[0], FHistory[1], FHistory[2], FHistory[3]}, FHistoryCount};
+    return {FRow,
+            FCol,
+            FCurrPos,
+            FPrevPos,
+            FNextPos,
+            FLastScan,
+            {FHistory[0], FHistory[1], FHistory[2], FHistory[3]},
+            FHistoryCount};
   }
   void RestoreSteps(const TStepState& s) {
     FRow = s.row;

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/stringlist.h"

@@ -99,7 +99,8 @@ const GiveUpCase kCases[] = {
      "begin\n  for i := 1 to 5 do r := r + h(i) * 2 + h(i + 1);\n  result := r\nend",
      "= Integer:50"},
     {"ABuiltInFailingAfterACall",
-     "begin\n  for i := 1 to 5 do begin if i = 4 then w := -1; r := r + f(i) + Round(Sqrt(w)) end;\n"
+     "begin\n  for i := 1 to 5 do begin if i = 4 then w := -1; r := r + f(i) + Round(Sqrt(w)) "
+     "end;\n"
      "  result := r\nend",
      "第1個參數語法錯誤"},
     {"AProcedureWithAVarParameterCalledAgain",
@@ -135,9 +136,9 @@ TEST_P(CompiledExpressionGivesUp, AsThePlainEngineWould) {
 }
 
 const Settings kSettings[] = {
-    {false, false, true},  // the component's own
-    {true, false, true},   // both operands of and / or evaluated
-    {false, false, false}, // no Null conversion
+    {false, false, true},   // the component's own
+    {true, false, true},    // both operands of and / or evaluated
+    {false, false, false},  // no Null conversion
 };
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<GiveUpCase, Settings>>& info) {
