@@ -59,9 +59,12 @@ struct TStatementStart {
   // A statement that starts with an identifier: runs a call at once, reads
   // an assignment up to its ":=" (locating the target into FTarget), or
   // names the control statement to run.
-  static TStmtAction DoIdentStatement(TgdInterpreter& in, bool Execute);
-  // DoIdentStatement when executing a start not remembered: reads it and
-  // remembers what it came to (gdStatementPlans.h).
+  // Inline where the dispatcher runs: a start it remembers costs no call.
+  static inline TStmtAction DoIdentStatement(TgdInterpreter& in, bool Execute);
+  // DoIdentStatement when executing a start with no plan that holds: a
+  // call statement's program, or the reading (PlanIdentStatement).
+  [[gnu::noinline]] static TStmtAction StartWithoutPlan(TgdInterpreter& in);
+  // Reads a start and remembers what it came to (gdStatementPlans.h).
   [[gnu::noinline]] static TStmtAction PlanIdentStatement(TgdInterpreter& in);
   // The reading itself.
   static TStmtAction ReadIdentStatement(TgdInterpreter& in, bool Execute);
@@ -167,36 +170,38 @@ void TStatementStart::Skip(TgdInterpreter& in) {
   slot.overwrites = parser.MemoOverwrites() == overwrites ? overwrites : ~uint64_t{0};
 }
 
-TStmtAction TStatementStart::DoIdentStatement(TgdInterpreter& in, bool Execute) {
-  if (Execute && !in.StringParser.ReferencePath()) {
-    TgdStringParser& parser = in.StringParser;
-    const TgdLookupCache& lookup = *in.FLookup;
-    const int32_t pos = parser.CurrPos();
-    const TgdStatementPlans::TSlot& plan = in.FPlans->SlotFor(pos);
-    if (plan.pos == pos && plan.version == parser.Vocabulary().Current() &&
-        plan.owner == lookup.LocalsOwner && plan.section == in.FCurrSection) {
-      const auto action = static_cast<TStmtAction>(plan.action);
-      if (action != TStmtAction::Assign) return action;
-      if (plan.overwrites == parser.MemoOverwrites() && parser.CanRetakeKept(plan.steps)) {
-        parser.RetakeSteps(plan.steps);
-        in.FTarget =
-            plan.cell ? plan.cell : &LocalItemCell(*in.LocalVariables->GetItem(plan.local));
-        return action;
-      }
+inline TStmtAction TStatementStart::DoIdentStatement(TgdInterpreter& in, bool Execute) {
+  if (!Execute || in.StringParser.ReferencePath()) return ReadIdentStatement(in, Execute);
+  TgdStringParser& parser = in.StringParser;
+  const int32_t pos = parser.CurrPos();
+  const TgdStatementPlans::TSlot& plan = in.FPlans->SlotFor(pos);
+  if (plan.pos == pos && plan.version == parser.Vocabulary().Current() &&
+      plan.owner == in.FLookup->LocalsOwner && plan.section == in.FCurrSection) {
+    const auto action = static_cast<TStmtAction>(plan.action);
+    if (action != TStmtAction::Assign) return action;
+    if (plan.overwrites == parser.MemoOverwrites() && parser.CanRetakeKept(plan.steps)) {
+      parser.RetakeSteps(plan.steps);
+      in.FTarget = plan.cell ? plan.cell : &LocalItemCell(*in.LocalVariables->GetItem(plan.local));
+      return action;
     }
-    // A call made for its effect runs by its program once it has one
-    // (gdCompiledExpr.h).
-    TgdExprCache::TSlot& call = in.FCalls->SlotFor(pos);
-    if (call.pos == pos && call.version == parser.Vocabulary().Current() &&
-        call.owner == lookup.LocalsOwner && call.section == in.FCurrSection && !call.refused &&
-        (call.program || ++call.seen >= TgdExprCache::kWarmRuns)) {
-      static constexpr TExprCompiler::TReading kCall = {ReadCall};
-      TExprCompiler::CallStatement(in, call, kCall);
-      return TStmtAction::Done;
-    }
-    return PlanIdentStatement(in);
   }
-  return ReadIdentStatement(in, Execute);
+  return StartWithoutPlan(in);
+}
+
+TStmtAction TStatementStart::StartWithoutPlan(TgdInterpreter& in) {
+  // A call made for its effect runs by its program once it has one
+  // (gdCompiledExpr.h).
+  const TgdStringParser& parser = in.StringParser;
+  const int32_t pos = parser.CurrPos();
+  TgdExprCache::TSlot& call = in.FCalls->SlotFor(pos);
+  if (call.pos == pos && call.version == parser.Vocabulary().Current() &&
+      call.owner == in.FLookup->LocalsOwner && call.section == in.FCurrSection && !call.refused &&
+      (call.program || ++call.seen >= TgdExprCache::kWarmRuns)) {
+    static constexpr TExprCompiler::TReading kCall = {ReadCall};
+    TExprCompiler::CallStatement(in, call, kCall);
+    return TStmtAction::Done;
+  }
+  return PlanIdentStatement(in);
 }
 
 TStmtAction TStatementStart::PlanIdentStatement(TgdInterpreter& in) {
