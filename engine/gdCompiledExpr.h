@@ -72,8 +72,8 @@ struct TExprInstr {
   };
   TCode code;
   uint8_t op = 0;               // kArith, kCompare and their ...With: the operator
-  int32_t index = 0;            // kLiteral, kLocal, kCall: see above
-  lv::Variant* cell = nullptr;  // kCell
+  int32_t index = 0;            // kLiteral, kLocal, kCall (and the ...With forms): see above
+  lv::Variant* cell = nullptr;  // kCell, kVarRef (and the ...With forms): the cell
   TCode operand = kLiteral;     // kArithWith, kCompareWith: the right operand's kind of push
 };
 
@@ -83,7 +83,7 @@ struct TExprCall {
   TProcObj* proc = nullptr;  // the function
   int32_t kind = 0;          // its identifier kind
   int32_t argc = 0;          // its arguments, on the stack in order
-  int32_t depth = 0;         // expression levels around the call, the expression's own not counted
+  int32_t depth = 0;         // expression levels around the call, from the expression's caller
   TgdStringParser::TStepsTaken before;  // the steps from the last call (or the start) to it
 };
 
