@@ -44,6 +44,7 @@ struct TExprRecorder {
       fused.code =
           instr.code == TExprInstr::kArith ? TExprInstr::kArithWith : TExprInstr::kCompareWith;
       fused.op = instr.op;
+      fused.integer = instr.integer;
       height += effect;
       return;
     }
@@ -93,7 +94,9 @@ void TExprCompiler::Unary(TgdInterpreter& in, bool negate) {
 }
 
 void TExprCompiler::Operator(TgdInterpreter& in, uint8_t op, bool relational) {
-  in.FCompiling->Emit({relational ? TExprInstr::kCompare : TExprInstr::kArith, op, 0, nullptr}, -1);
+  TExprInstr instr{relational ? TExprInstr::kCompare : TExprInstr::kArith, op, 0, nullptr};
+  instr.integer = IntOpOf(op);
+  in.FCompiling->Emit(instr, -1);
 }
 
 void TExprCompiler::ShortCircuitable(TgdInterpreter& in, bool isOr) {
@@ -216,6 +219,45 @@ bool IsBooleanValue(const lv::Variant& v, bool value) {
   return v.Kind() == lv::VarKind::Boolean && v.RawBool() == value;
 }
 
+// `left` op `right` for two 32-bit integers, as the operators give it
+// (the sum or difference stays 32-bit while it fits; the others are left
+// to the general operation); false when that is not this case.
+[[gnu::always_inline]] inline bool IntegerOperation(TIntOp op, lv::Variant& left,
+                                                    const lv::Variant& right) {
+  if (left.Kind() != lv::VarKind::Int32 || right.Kind() != lv::VarKind::Int32) return false;
+  const int64_t a = left.RawInt(), b = right.RawInt();
+  switch (op) {
+    case TIntOp::Add:
+    case TIntOp::Sub: {
+      const int64_t r = op == TIntOp::Add ? a + b : a - b;
+      if (r < INT32_MIN || r > INT32_MAX) return false;
+      left = lv::Variant(static_cast<int32_t>(r));
+      return true;
+    }
+    case TIntOp::Eq:
+      left = lv::Variant(a == b);
+      return true;
+    case TIntOp::Ne:
+      left = lv::Variant(a != b);
+      return true;
+    case TIntOp::Lt:
+      left = lv::Variant(a < b);
+      return true;
+    case TIntOp::Le:
+      left = lv::Variant(a <= b);
+      return true;
+    case TIntOp::Gt:
+      left = lv::Variant(a > b);
+      return true;
+    case TIntOp::Ge:
+      left = lv::Variant(a >= b);
+      return true;
+    case TIntOp::None:
+      break;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool TExprCompiler::ScansHoldSlow(const TgdStringParser& parser, TCompiledExpr& program) {
@@ -266,6 +308,7 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
         case TExprInstr::kArith: {
           lv::Variant& right = s[--sp];
           lv::Variant& left = s[sp - 1];
+          if (IntegerOperation(step.integer, left, right)) break;
           if (right.IsEmpty()) return false;
           if (in.FAutoNullConvert) in.NULLConvert(left, right);
           ApplyArithOperator(step.op, left, right);
@@ -274,6 +317,7 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
         }
         case TExprInstr::kCompare: {
           lv::Variant& right = s[--sp];
+          if (IntegerOperation(step.integer, s[sp - 1], right)) break;
           if (right.IsEmpty()) return false;
           ApplyCompareOperator(step.op, s[sp - 1], right);
           right = lv::Variant();
@@ -287,6 +331,7 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
                                          ? *step.cell
                                          : LocalItemCell(*in.LocalVariables->GetItem(step.index));
           lv::Variant& left = s[sp - 1];
+          if (IntegerOperation(step.integer, left, right)) break;
           if (right.IsEmpty()) return false;
           if (step.code == TExprInstr::kCompareWith) {
             ApplyCompareOperator(step.op, left, right);

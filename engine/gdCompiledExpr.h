@@ -50,6 +50,11 @@ class TgdInterpreter;
 class TProcObj;
 struct TExprRecorder;  // a program being made (gdCompiledExpr.cpp)
 
+// The operators a program carries out itself when both operands are
+// 32-bit integers, as the value library would; any other operands go to
+// the parser's operation.
+enum class TIntOp : uint8_t { None, Add, Sub, Eq, Ne, Lt, Le, Gt, Ge };
+
 // One step of a program.
 struct TExprInstr {
   enum TCode : uint8_t {
@@ -71,10 +76,11 @@ struct TExprInstr {
     kCompareWith,
   };
   TCode code;
-  uint8_t op = 0;               // kArith, kCompare and their ...With: the operator
-  int32_t index = 0;            // kLiteral, kLocal, kCall (and the ...With forms): see above
-  lv::Variant* cell = nullptr;  // kCell, kVarRef (and the ...With forms): the cell
-  TCode operand = kLiteral;     // kArithWith, kCompareWith: the right operand's kind of push
+  uint8_t op = 0;                 // kArith, kCompare and their ...With: the operator
+  int32_t index = 0;              // kLiteral, kLocal, kCall (and the ...With forms): see above
+  lv::Variant* cell = nullptr;    // kCell, kVarRef (and the ...With forms): the cell
+  TCode operand = kLiteral;       // kArithWith, kCompareWith: the right operand's kind of push
+  TIntOp integer = TIntOp::None;  // the operator's form for two 32-bit integers, if it has one
 };
 
 // One call inside a program: of a script function, or of a built-in one
@@ -241,6 +247,7 @@ struct TExprCompiler {
 // operator code, as the hooks passed it.
 void ApplyArithOperator(uint8_t op, lv::Variant& result, const lv::Variant& right);
 void ApplyCompareOperator(uint8_t op, lv::Variant& result, const lv::Variant& right);
+TIntOp IntOpOf(uint8_t op);
 // A script function, or a built-in one that only computes, called with
 // argument values (gdCalls.cpp): the scanner stands where the parser would
 // call it.

@@ -254,6 +254,29 @@ void ApplyCompareOperator(uint8_t op, lv::Variant& result, const lv::Variant& ri
   AssignCompare(static_cast<TOp>(op), result, right);
 }
 
+TIntOp IntOpOf(uint8_t op) {
+  switch (static_cast<TOp>(op)) {
+    case TOp::Plus:
+      return TIntOp::Add;
+    case TOp::Minus:
+      return TIntOp::Sub;
+    case TOp::Eq:
+      return TIntOp::Eq;
+    case TOp::Ne:
+      return TIntOp::Ne;
+    case TOp::Lt:
+      return TIntOp::Lt;
+    case TOp::Le:
+      return TIntOp::Le;
+    case TOp::Gt:
+      return TIntOp::Gt;
+    case TOp::Ge:
+      return TIntOp::Ge;
+    default:
+      return TIntOp::None;
+  }
+}
+
 lv::Variant TgdInterpreter::DoExpression(bool Execute) {
   return Execute ? ExecuteExpression() : ParseExpression(false);
 }

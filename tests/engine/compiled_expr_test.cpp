@@ -108,6 +108,10 @@ const GiveUpCase kCases[] = {
      "= Integer:11405"},
     {"AProcedureCalledAgainFailingAfterACall",
      "begin\n  for i := 1 to 5 do addto(r, f(i * 10) - 20);\n  result := r\nend", "除0"},
+    {"AnIntegerSumLeavingThe32BitRange",
+     "begin\n  w := 2147483640;\n  for i := 1 to 10 do begin v := w + i; b := v > w - i end;\n"
+     "  if b then result := v - 1 else result := 0\nend",
+     "= Double:2147483649"},
     {"ABuiltInAndAScriptCallTogether",
      "begin\n  s := 'ab';\n  for i := 1 to 5 do r := r + Pos('b', s) + f(i);\n  result := r\nend",
      "= Integer:40"},
