@@ -257,35 +257,33 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
 // ---- the entry, inline where expressions are executed ----
 
 inline lv::Variant TgdInterpreter::ExecuteExpression() {
-  {
-    // An expression met here before, under the same words, in the same
-    // routine and section, runs by its program once it has one.
-    const int32_t pos = StringParser.CurrPos();
-    TgdExprCache::TSlot& slot = FExprs->SlotFor(pos);
-    if (slot.pos == pos && slot.version == StringParser.Vocabulary().Current() &&
-        slot.owner == FLookup->LocalsOwner && slot.section == FCurrSection) {
-      if (!slot.refused && (slot.program || ++slot.seen >= TgdExprCache::kWarmRuns)) {
-        // A program without calls, in the common case, is run from here:
-        // one call less on the way.
-        TCompiledExpr* program = slot.program.get();
-        TgdExprCache& exprs = *FExprs;
-        if (program && program->calls.empty() && exprs.Replay.Depth < 0 &&
-            StringParser.DefersHistory() &&
-            exprs.Stack.size() >= exprs.StackTop + static_cast<size_t>(program->slots)) {
-          lv::Variant value;
-          ++program->runs;
-          if (TExprCompiler::RunProgram(*this, *program, slot.version, exprs.StackTop,
-                                        FRun->ExprDepth, value)) {
-            FAfterTerm = program->afterTerm;
-            return value;
-          }
-          return TExprCompiler::PureGaveUp(*this, slot);
+  // An expression met here before, under the same words, in the same
+  // routine and section, runs by its program once it has one.
+  const int32_t pos = StringParser.CurrPos();
+  TgdExprCache::TSlot& slot = FExprs->SlotFor(pos);
+  if (slot.pos == pos && slot.version == StringParser.Vocabulary().Current() &&
+      slot.owner == FLookup->LocalsOwner && slot.section == FCurrSection) {
+    if (!slot.refused && (slot.program || ++slot.seen >= TgdExprCache::kWarmRuns)) {
+      // A program without calls, in the common case, is run from here:
+      // one call less on the way.
+      TCompiledExpr* program = slot.program.get();
+      TgdExprCache& exprs = *FExprs;
+      if (program && program->calls.empty() && exprs.Replay.Depth < 0 &&
+          StringParser.DefersHistory() &&
+          exprs.Stack.size() >= exprs.StackTop + static_cast<size_t>(program->slots)) {
+        lv::Variant value;
+        ++program->runs;
+        if (TExprCompiler::RunProgram(*this, *program, slot.version, exprs.StackTop,
+                                      FRun->ExprDepth, value)) {
+          FAfterTerm = program->afterTerm;
+          return value;
         }
-        return TExprCompiler::Evaluate(*this, slot);
+        return TExprCompiler::PureGaveUp(*this, slot);
       }
-    } else {
-      TExprCompiler::Claim(*this, slot, pos);
+      return TExprCompiler::Evaluate(*this, slot);
     }
+  } else {
+    TExprCompiler::Claim(*this, slot, pos);
   }
   return ParseExpression(true);
 }

@@ -59,21 +59,24 @@ enum class TOp : uint8_t {
 struct TOperatorRow {
   std::string_view key;  // the operator's key in the token table
   TOp op;
+  TIntOp integer;  // how a compiled expression does it for two 32-bit integers
 };
 
 // Every operator with its key, in the order of TOp (order matters: an
-// operator's key is found by its position, for messages). Within a level
-// the most used come first, since a key is looked up by going down its
-// level's rows.
+// operator's row is found by its position, for messages and programs).
+// Within a level the most used come first, since a key is looked up by
+// going down its level's rows.
 constexpr TOperatorRow kOperators[] = {
-    {"", TOp::Unknown},                                        //
-    {"+", TOp::Plus},   {"-", TOp::Minus}, {"OR", TOp::Or},    //
-    {"XOR", TOp::Xor},                                         //
-    {"*", TOp::Times},  {"/", TOp::Slash}, {"AND", TOp::And},  //
-    {"DIV", TOp::Div},  {"MOD", TOp::Mod}, {"SHL", TOp::Shl},  //
-    {"SHR", TOp::Shr},                                         //
-    {"=", TOp::Eq},     {"<", TOp::Lt},    {">", TOp::Gt},     //
-    {"<=", TOp::Le},    {">=", TOp::Ge},   {"<>", TOp::Ne},    //
+    {"", TOp::Unknown, TIntOp::None},                                   //
+    {"+", TOp::Plus, TIntOp::Add},    {"-", TOp::Minus, TIntOp::Sub},   //
+    {"OR", TOp::Or, TIntOp::None},    {"XOR", TOp::Xor, TIntOp::None},  //
+    {"*", TOp::Times, TIntOp::None},  {"/", TOp::Slash, TIntOp::None},  //
+    {"AND", TOp::And, TIntOp::None},  {"DIV", TOp::Div, TIntOp::None},  //
+    {"MOD", TOp::Mod, TIntOp::None},  {"SHL", TOp::Shl, TIntOp::None},  //
+    {"SHR", TOp::Shr, TIntOp::None},                                    //
+    {"=", TOp::Eq, TIntOp::Eq},       {"<", TOp::Lt, TIntOp::Lt},       //
+    {">", TOp::Gt, TIntOp::Gt},       {"<=", TOp::Le, TIntOp::Le},      //
+    {">=", TOp::Ge, TIntOp::Ge},      {"<>", TOp::Ne, TIntOp::Ne},      //
 };
 static_assert(std::size(kOperators) == static_cast<size_t>(TOp::Count));
 
@@ -255,26 +258,7 @@ void ApplyCompareOperator(uint8_t op, lv::Variant& result, const lv::Variant& ri
 }
 
 TIntOp IntOpOf(uint8_t op) {
-  switch (static_cast<TOp>(op)) {
-    case TOp::Plus:
-      return TIntOp::Add;
-    case TOp::Minus:
-      return TIntOp::Sub;
-    case TOp::Eq:
-      return TIntOp::Eq;
-    case TOp::Ne:
-      return TIntOp::Ne;
-    case TOp::Lt:
-      return TIntOp::Lt;
-    case TOp::Le:
-      return TIntOp::Le;
-    case TOp::Gt:
-      return TIntOp::Gt;
-    case TOp::Ge:
-      return TIntOp::Ge;
-    default:
-      return TIntOp::None;
-  }
+  return op < std::size(kOperators) ? kOperators[op].integer : TIntOp::None;
 }
 
 lv::Variant TgdInterpreter::DoExpression(bool Execute) {
