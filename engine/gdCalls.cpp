@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/gdCompiledBody.h"
 #include "engine/gdCompiledExpr.h"
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
@@ -223,7 +224,7 @@ lv::Variant TRoutineCall::CallScriptRoutine(TgdInterpreter& in, TProcObj& proc, 
   // scanner stays where the error arose inside the body.
   const int32_t returnPos = in.StringParser.CurrPos();
   in.StringParser.SetCurrPos(proc.ProcPos);
-  in.DoCompoundStmt(true);
+  if (!TBodyCompiler::Run(in, proc)) in.DoCompoundStmt(true);
   in.StringParser.SetCurrPos(returnPos);
   if (resultAt < 0) return lv::Variant();
   return args.GetItem(resultAt)->Value;

@@ -10,6 +10,7 @@
 
 #include <new>
 
+#include "engine/gdCompiledBody.h"
 #include "engine/gdCompiledExpr.h"
 #include "engine/gdInternals.h"
 #include "engine/gdLookupCache.h"
@@ -56,6 +57,7 @@ TgdInterpreter::TgdInterpreter(lv::TComponent* owner)
       FPlans(std::make_unique<TgdStatementPlans>()),
       FExprs(std::make_unique<TgdExprCache>()),
       FCalls(std::make_unique<TgdExprCache>()),
+      FBodies(std::make_unique<TgdBodyCache>()),
       FRun(std::make_unique<TgdRunContext>()) {
   IdentTable.AddField({"IdentAlias", lv::FieldType::String, kIdentNameSize, true});
   IdentTable.AddField({"IdentType", lv::FieldType::Integer, 0, true});

@@ -42,7 +42,9 @@ class TgdLookupCache;     // the lookup caches (gdLookupCache.h)
 class TgdSkipCache;       // statements read without being run (gdSkipCache.h)
 class TgdExprCache;       // expressions compiled for running again (gdCompiledExpr.h)
 class TgdStatementPlans;  // how statement starts were read (gdStatementPlans.h)
+class TgdBodyCache;       // routine bodies compiled for running again (gdCompiledBody.h)
 struct TExprRecorder;     // a compiled expression being made (gdCompiledExpr.cpp)
+struct TBodyRecorder;     // a compiled body being made (gdCompiledBody.cpp)
 struct TNameInfo;         // what is known about one token text (gdNameInfo.h)
 
 // The section the analysis or execution is in.
@@ -284,12 +286,30 @@ class TgdInterpreter : public lv::TComponent {
   // DoStatement's work, inlined where a loop runs its body, so that a loop
   // turn costs no call of the dispatcher.
   [[gnu::always_inline]] inline void RunStatement(bool Execute, TTokenKind first = kNotPreviewed);
+  // RunStatement after the statement gate, `token` the kind of the
+  // statement's first token.
+  [[gnu::always_inline]] inline void DispatchStatement(bool Execute, TTokenKind token);
+  // A statement read without being run while a body is compiled: the
+  // reading with the hooks around it (gdCompiledBody.h).
+  [[gnu::noinline]] void RecordStatement(TTokenKind first);
   // One token of a block or repeat body (gdStatements.cpp).
   void DoListItem(bool Execute, TTokenKind token, bool& separated, TMsgId missingSeparator);
   // The value of an assignment, stored into `target` when executing.
   void DoAssignment(bool Execute, lv::Variant* target);
   void DoCompoundStmt(bool Execute);
   void DoIfStmt(bool Execute);
+  // Where a compiled body hands a statement back to the parser, the
+  // executed statements' own code from that point on: a statement past
+  // its gate (`token` its first token's kind, or kNotPreviewed), a
+  // block's statement list (`separated`: just after a begin or a ";"),
+  // an if after its condition, an if after its then branch.
+  void DispatchFrom(TTokenKind token);
+  void BlockFrom(bool Execute, bool separated);
+  void IfFrom(bool Execute, bool condition);
+  void ElseFrom(bool Execute, bool condition);
+  [[gnu::always_inline]] inline void BlockItems(bool Execute, bool separated);
+  [[gnu::always_inline]] inline void IfBranches(bool Execute, bool condition);
+  [[gnu::always_inline]] inline void ElseBranch(bool Execute, bool condition);
   void DoWhileStmt(bool Execute);
   void DoForStmt(bool Execute);
   void DoRepeatStmt(bool Execute);
@@ -346,6 +366,8 @@ class TgdInterpreter : public lv::TComponent {
                                     int32_t argc);
   // The making and running of compiled expressions (gdCompiledExpr.cpp).
   friend struct TExprCompiler;
+  // The making and running of compiled bodies (gdCompiledBody.cpp).
+  friend struct TBodyCompiler;
 
   // ---- grammar dictionary (gdGrammarDictionary.cpp) ----
   // The parameter text of the routine `key` of `list`: "(X,var Y)",
@@ -389,6 +411,12 @@ class TgdInterpreter : public lv::TComponent {
   // The program being made while an expression is read for it; null
   // otherwise (the parsers' hooks run only then).
   TExprRecorder* FCompiling = nullptr;
+  // The routine bodies compiled for running again, by position
+  // (gdCompiledBody.h).
+  std::unique_ptr<TgdBodyCache> FBodies;
+  // The tree being made while a body is read for it; null otherwise (the
+  // statement parsers' hooks run only then).
+  TBodyRecorder* FBodyRecording = nullptr;
   // The argument lists of the calls in progress, by nesting: a call takes
   // the next one and recycles it when it ends, so a call allocates nothing
   // once the lists are warm.

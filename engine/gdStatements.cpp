@@ -12,6 +12,7 @@
 // reading the same text again. Statements nest into each other for every
 // block, branch and loop body, so the frames on that path stay small: names
 // are copied only in helpers that return before a nested statement runs.
+#include "engine/gdCompiledBody.h"
 #include "engine/gdCompiledExpr.h"
 #include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
@@ -87,6 +88,11 @@ inline void TgdInterpreter::RunStatement(bool Execute, TTokenKind first) {
                                ? GatedStatement(Execute, first)
                            : first != kNotPreviewed ? first
                                                     : StringParser.PreviewNextToken();
+  DispatchStatement(Execute, token);
+  --run.NestDepth;
+}
+
+inline void TgdInterpreter::DispatchStatement(bool Execute, TTokenKind token) {
   if (token == tkBegin) {
     DoCompoundStmt(Execute);
   } else if (token == tkIdent) {
@@ -112,15 +118,25 @@ inline void TgdInterpreter::RunStatement(bool Execute, TTokenKind first) {
   } else {
     RaiseGeneral(TMsgId::kStmtSyntax);
   }
-  --run.NestDepth;
 }
 
 void TgdInterpreter::DoStatement(bool Execute, TTokenKind first) {
-  if (!Execute && first == kNotPreviewed) {
-    TStatementStart::Skip(*this);
-    return;
+  if (!Execute) {
+    if (FBodyRecording) [[unlikely]]
+      return RecordStatement(first);
+    if (first == kNotPreviewed) return TStatementStart::Skip(*this);
   }
   RunStatement(Execute, first);
+}
+
+void TgdInterpreter::RecordStatement(TTokenKind first) {
+  TBodyCompiler::Begin(*this, first);
+  RunStatement(false, first);
+  TBodyCompiler::End(*this);
+}
+
+void TgdInterpreter::DispatchFrom(TTokenKind token) {
+  DispatchStatement(true, token != kNotPreviewed ? token : StringParser.PreviewNextToken());
 }
 
 void TStatementStart::Skip(TgdInterpreter& in) {
@@ -275,8 +291,12 @@ TStmtAction TStatementStart::ReadIdentStatement(TgdInterpreter& in, bool Execute
     case -1:
       RaiseGeneral(TMsgId::kStmtUnknownIdent, name);
     case idKeyWord:
-      for (const TStatementKey& start : kStatementKeys)
-        if (name == start.key) return start.action;
+      for (const TStatementKey& start : kStatementKeys) {
+        if (name != start.key) continue;
+        if (!Execute && in.FBodyRecording && start.action == TStmtAction::If) [[unlikely]]
+          TBodyCompiler::If(in);
+        return start.action;
+      }
       RaiseGeneral(TMsgId::kStmtBadKeyword, name);
     case idVariable:
     case idLocalVariable:
@@ -288,6 +308,8 @@ TStmtAction TStatementStart::ReadIdentStatement(TgdInterpreter& in, bool Execute
       if (Execute) {
         in.FTarget = in.IdentCell(kind, name);
         if (!in.FTarget) RaiseGeneral(TMsgId::kStmtUnknownIdent, name);
+      } else if (in.FBodyRecording) [[unlikely]] {
+        TBodyCompiler::Target(in, in.IdentCell(kind, name));
       }
       return TStmtAction::Assign;
     case idFunction:
@@ -317,6 +339,8 @@ namespace {
 
 void TgdInterpreter::DoAssignment(bool Execute, lv::Variant* target) {
   if (!Execute) {
+    if (FBodyRecording) [[unlikely]]
+      return TBodyCompiler::Expression(*this);
     DoExpression(false);
     return;
   }
@@ -334,7 +358,11 @@ inline void TgdInterpreter::DoListItem(bool Execute, TTokenKind token, bool& sep
     separated = true;
   } else if (separated) {
     StringParser.Back();
-    RunStatement(Execute, token);
+    if (!Execute && FBodyRecording) [[unlikely]] {
+      RecordStatement(token);
+    } else {
+      RunStatement(Execute, token);
+    }
     separated = false;
   } else {
     RaiseSyntax(missingSeparator);
@@ -342,8 +370,13 @@ inline void TgdInterpreter::DoListItem(bool Execute, TTokenKind token, bool& sep
 }
 
 void TgdInterpreter::DoCompoundStmt(bool Execute) {
+  if (!Execute && FBodyRecording) [[unlikely]]
+    TBodyCompiler::Block(*this);
   StringParser.NextToken();  // the begin, seen by the caller
-  bool separated = true;
+  BlockItems(Execute, true);
+}
+
+inline void TgdInterpreter::BlockItems(bool Execute, bool separated) {
   TTokenKind token = StringParser.NextToken();
   while (token != tkEnd) {
     DoListItem(Execute, token, separated, TMsgId::kBlockNeedSemicolon);
@@ -351,11 +384,18 @@ void TgdInterpreter::DoCompoundStmt(bool Execute) {
   }
 }
 
+void TgdInterpreter::BlockFrom(bool Execute, bool separated) {
+  BlockItems(Execute, separated);
+}
+
 // ---- conditions ----
 
 bool TgdInterpreter::DoCondition(bool Execute) {
   if (!Execute) {
-    DoExpression(false);
+    if (FBodyRecording) [[unlikely]]
+      TBodyCompiler::Expression(*this);
+    else
+      DoExpression(false);
     return false;
   }
   return lv::VarToBool(ExecuteExpression());
@@ -366,13 +406,29 @@ bool TgdInterpreter::DoCondition(bool Execute) {
 void TgdInterpreter::DoIfStmt(bool Execute) {
   StringParser.QuickSkip();
   const bool condition = DoCondition(Execute);
+  IfBranches(Execute, condition);
+}
+
+inline void TgdInterpreter::IfBranches(bool Execute, bool condition) {
   if (!IsKeyword(kwThen)) RaiseGeneral(TMsgId::kIfNeedThen);
   DoStatement(Execute && condition);
+  ElseBranch(Execute, condition);
+}
+
+inline void TgdInterpreter::ElseBranch(bool Execute, bool condition) {
   if (IsKeyword(kwElse)) {
     DoStatement(Execute && !condition);
   } else {
     StringParser.Back();
   }
+}
+
+void TgdInterpreter::IfFrom(bool Execute, bool condition) {
+  IfBranches(Execute, condition);
+}
+
+void TgdInterpreter::ElseFrom(bool Execute, bool condition) {
+  ElseBranch(Execute, condition);
 }
 
 // ---- while ----

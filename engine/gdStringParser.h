@@ -213,6 +213,16 @@ class TgdStringParser : public lv::StringList {
     if (steps.prev != kUnsetPos) FPrevPos = steps.prev;
     if (steps.next != kUnsetPos) FNextPos = steps.next;
     FLastScan = const_cast<TScanMemo*>(steps.last.scan);
+    if (steps.pushes == kRetakenPushes) {
+      // The common case, as one write per entry.
+      static_assert(kRetakenPushes == 3);
+      const uint64_t count = FHistoryCount;
+      FHistory[(count + 1) & kHistoryMask] = steps.pushed[0].scan;
+      FHistory[(count + 2) & kHistoryMask] = steps.pushed[1].scan;
+      FHistory[(count + 3) & kHistoryMask] = steps.pushed[2].scan;
+      FHistoryCount = count + 3;
+      return;
+    }
     for (int32_t i = 0; i < steps.pushes; ++i) PushHistory(steps.pushed[i].scan);
   }
   // Everything stepping changes (not the history texts): an evaluation

@@ -319,5 +319,45 @@ TEST(VocabularyTest, ChangesDuringARunAreSeenByTheNextStatementAndRun) {
   }
 }
 
+// A routine called often runs its body by a compiled form; a change of the
+// vocabulary made inside the body (by a call in a statement, in a
+// condition, in a nested block, in a branch) counts for the rest of the
+// body from there: wherever k's third call makes "-" add, its "n - 1"
+// gives n + 1 from then on.
+TEST(VocabularyTest, ChangesInsideARoutineBodyCountForTheRestOfIt) {
+  const struct {
+    const char* where;
+    const char* body;  // k's statements
+    int w;             // what the body leaves in w
+  } cases[] = {
+      {"a then branch without else", "if n = 3 then Teach(1);\n  result := n - 1", 0},
+      {"a then branch with an else",
+       "if n = 3 then Teach(1) else w := w + 1;\n  if n > 2 then w := w + 10 else w := w;\n"
+       "  result := n - 1", 23},
+      {"a condition", "if t(n) = 1 then result := n - 1 else result := 0", 0},
+      {"a nested block", "begin w := n; if t(n) = 1 then w := 0 end;\n  result := n - 1", 0},
+      {"an else branch",
+       "if n <> 3 then result := n - 1 else begin Teach(1); result := n - 1 end", 0},
+  };
+  for (bool reference : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string script =
+          "function t(n: Integer): Integer;\nbegin\n  if n = 3 then Teach(1);\n"
+          "  result := 1\nend;\n"
+          "function k(n: Integer): Integer;\nbegin\n  " +
+          std::string(c.body) +
+          "\nend;\nvar r, i, w: Integer;\nbegin\n"
+          "  for i := 1 to 4 do r := r * 10 + k(i);\n  result := r + w * 10000\nend";
+      Teachable t;
+      t.interp.SetReferencePath(reference);
+      const std::string what = std::string(c.where) + (reference ? " (reference)" : "");
+      const auto outcome = [&](int r) { return "= Integer:" + std::to_string(r + c.w * 10000); };
+      EXPECT_EQ(t.Outcome(script), outcome(145)) << what;
+      // From the start of the next run on, "-" adds everywhere.
+      EXPECT_EQ(t.Outcome(script), outcome(2345)) << what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lvtest

@@ -149,6 +149,52 @@ TEST_F(RunHostTest, ABreakpointInABranchPausesOnlyOnTheTurnsThatTakeIt) {
   interp.SetReferencePath(false);
 }
 
+// A routine called again and again runs its body by a compiled form: its
+// breakpoints pause on every call that reaches them, its locals show in
+// the snapshot, and a vocabulary edited while it is paused (here "-" made
+// to add, in the fourth call) counts for the rest of that body and after.
+TEST_F(RunHostTest, ARoutineCalledAgainAndAgainPausesAndTakesEditsAsTheParserDoes) {
+  const char* const script =
+      "function k(n: Integer): Integer;\n"             // 0
+      "begin\n"                                        // 1
+      "  if n > 2 then\n"                              // 2
+      "    result := n - 1\n"                          // 3
+      "  else\n"                                       // 4
+      "    result := n;\n"                             // 5
+      "  result := result - 1\n"                       // 6
+      "end;\n"                                         // 7
+      "var i, r: Integer;\n"                           // 8
+      "begin\n"                                        // 9
+      "  for i := 1 to 5 do r := r * 10 + k(i);\n"     // 10
+      "  result := r\n"                                // 11
+      "end";                                           // 12
+  for (const bool reference : {false, true}) {
+    interp.SetReferencePath(reference);
+    interp.SetBreakpoints({3, 6});
+    host.pauses.clear();
+    std::vector<std::string> params;
+    const auto minusMeans = [this](const char* key) {
+      lv::Table& tokens = interp.StringParser.TokenTable;
+      for (int row = 0; row < tokens.RowCount(); ++row)
+        if (tokens.StringAt(row, 0) == "-") tokens.SetValue(row, 2, std::string(key));
+    };
+    host.onPause = [&](TgdInterpreter& sender, const TgdPauseEvent& event) {
+      const TgdRunSnapshot snapshot = sender.Snapshot();
+      params.push_back(snapshot.Params.empty() ? "" : U8(snapshot.Params[0].Value));
+      if (event.Row == 3 && params.back() == "4") minusMeans("+");
+    };
+    ASSERT_TRUE(Run(script)) << Report();
+    EXPECT_EQ(host.Rows(), (Rows{6, 6, 3, 6, 3, 6, 3, 6})) << reference;
+    EXPECT_EQ(params, (std::vector<std::string>{"1", "2", "3", "3", "4", "4", "5", "5"}))
+        << reference;
+    // k gives 0, 1, 1, then 4 + 1 + 1 and 5 + 1 + 1.
+    EXPECT_EQ(Result(), "Integer:1167") << reference;
+    host.onPause = nullptr;
+    minusMeans("-");
+  }
+  interp.SetReferencePath(false);
+}
+
 TEST_F(RunHostTest, TheSnapshotShowsGlobalsParametersLocalsAndCalls) {
   interp.SetBreakpoints({3, 9});
   std::vector<TgdRunSnapshot> seen;

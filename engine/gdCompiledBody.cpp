@@ -1,0 +1,336 @@
+// Compiled routine bodies (see gdCompiledBody.h): the recorder and the
+// statement parsers' hooks that fill it, the making of a tree, and its
+// run, node by node, with the parser's tails where a span no longer holds.
+//
+// In this file, in order: TBodyRecorder and the hooks; Compile; the run
+// (Retake, RunChild, RunNode, RunBlock, RunIf, RunBranch); Run, the entry.
+#include "engine/gdCompiledBody.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/gdCompiledExpr.h"
+#include "engine/gdInternals.h"
+#include "engine/gdInterpreter.h"
+#include "engine/gdLookupCache.h"
+#include "engine/gdRunContext.h"
+#include "platform/variant_ops.h"
+
+// A tree being made: the parser reads the body with the execute flag off
+// and the hooks build the nodes as its statements begin and end.
+struct TBodyRecorder {
+  TCompiledBody* program = nullptr;
+  std::vector<TBodyNode*> open;  // the statements being read, innermost last
+  // Where each open statement's reading started (its skip), parallel to
+  // `open` (the body's block has none).
+  std::vector<TgdStringParser::TStepsMark> starts;
+  TgdStringParser::TStepsMark mark{};  // where the span in progress started
+  // Statements being read inside one the tree runs by the parser (a loop's
+  // body, say): they make no nodes.
+  int suppressed = 0;
+  bool refused = false;  // something was met that a tree does not cover
+
+  // Whether the hooks of the statement being read make anything.
+  bool Recording() const { return suppressed == 0 && open.back()->kind != TBodyNode::kOther; }
+  // Ends the span in progress as the next span of `node`.
+  void CloseSpan(TgdStringParser& parser, TBodyNode& node) {
+    TgdStringParser::TStepsTaken span;
+    if (!parser.RecordSpan(mark, span)) refused = true;
+    node.spans.push_back(span);
+  }
+};
+
+namespace {
+
+// A span that takes no step.
+bool IsEmpty(const TgdStringParser::TStepsTaken& span) {
+  return span.curr == span.from && span.rows == 0 && span.col == 0 && span.pushes == 0;
+}
+
+// Whether a node's parts are those its kind is run with.
+bool WellFormed(const TBodyNode& n) {
+  const size_t spans = n.spans.size(), children = n.children.size();
+  switch (n.kind) {
+    case TBodyNode::kOther:
+      return children == 0;
+    case TBodyNode::kBlock:
+      return spans == children + 1;
+    case TBodyNode::kIf:
+      return (children == 1 && spans == 3) || (children == 2 && spans == 4 && IsEmpty(n.spans[3]));
+    case TBodyNode::kAssign:
+      return children == 0 && spans == 2 && IsEmpty(n.spans[1]) && (n.cell || n.local >= 0);
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- the hooks ----
+
+void TBodyCompiler::Begin(TgdInterpreter& in, TTokenKind first) {
+  TBodyRecorder& rec = *in.FBodyRecording;
+  if (!rec.Recording()) {
+    ++rec.suppressed;
+    return;
+  }
+  TgdStringParser& parser = in.StringParser;
+  TBodyNode& parent = *rec.open.back();
+  rec.CloseSpan(parser, parent);
+  parent.children.push_back(std::make_unique<TBodyNode>());
+  TBodyNode* node = parent.children.back().get();
+  node->first = first;
+  rec.open.push_back(node);
+  if (first == TgdInterpreter::kNotPreviewed) {
+    // A branch: it previews its first token before it reads a position,
+    // and a run may read it without running it (its skip).
+    rec.starts.push_back(parser.MarkSpan());
+    rec.mark = parser.MarkSpan();
+  } else {
+    // A block's statement, its first token handed back: the positions
+    // the caller's Back left are where the statement stands, at every
+    // run the same, and the statement reads them.
+    rec.starts.push_back(parser.MarkSteps());
+    rec.mark = parser.MarkSteps();
+  }
+}
+
+void TBodyCompiler::End(TgdInterpreter& in) {
+  TBodyRecorder& rec = *in.FBodyRecording;
+  if (rec.suppressed > 0) {
+    --rec.suppressed;
+    return;
+  }
+  TgdStringParser& parser = in.StringParser;
+  TBodyNode& node = *rec.open.back();
+  if (node.kind == TBodyNode::kOther) {
+    node.spans.clear();  // the parser reads it all
+  } else {
+    rec.CloseSpan(parser, node);
+  }
+  if (!WellFormed(node)) rec.refused = true;
+  node.skippable = node.first == TgdInterpreter::kNotPreviewed &&
+                   parser.RecordSpan(rec.starts.back(), node.skip);
+  rec.starts.pop_back();
+  rec.open.pop_back();
+  rec.mark = parser.MarkSpan();
+}
+
+void TBodyCompiler::Block(TgdInterpreter& in) {
+  TBodyRecorder& rec = *in.FBodyRecording;
+  if (rec.suppressed == 0) rec.open.back()->kind = TBodyNode::kBlock;
+}
+
+void TBodyCompiler::If(TgdInterpreter& in) {
+  TBodyRecorder& rec = *in.FBodyRecording;
+  if (rec.suppressed == 0) rec.open.back()->kind = TBodyNode::kIf;
+}
+
+void TBodyCompiler::Target(TgdInterpreter& in, lv::Variant* cell) {
+  TBodyRecorder& rec = *in.FBodyRecording;
+  if (rec.suppressed > 0) return;
+  TBodyNode& node = *rec.open.back();
+  node.kind = TBodyNode::kAssign;
+  if (!cell) {
+    rec.refused = true;
+    return;
+  }
+  // A local by its place among the fixed items, a global by its cell.
+  const TgdLookupCache& lookup = *in.FLookup;
+  if (in.LocalVariables && in.FCurrSection == inProc) {
+    const TCommandList& locals = *in.LocalVariables;
+    const int at = locals.indexOf(in.IdentKey());
+    if (at >= 0 && &LocalItemCell(*locals.GetItem(at)) == cell) {
+      if (!lookup.LocalsOwner || at >= lookup.LocalsBase) rec.refused = true;
+      node.local = at;
+      return;
+    }
+  }
+  node.cell = cell;
+}
+
+void TBodyCompiler::Expression(TgdInterpreter& in) {
+  TBodyRecorder* rec = in.FBodyRecording;
+  if (!rec->Recording()) {
+    in.ParseExpression(false);
+    return;
+  }
+  TgdStringParser& parser = in.StringParser;
+  rec->CloseSpan(parser, *rec->open.back());
+  in.ParseExpression(false);
+  rec->mark = parser.MarkSpan();
+}
+
+// ---- making a tree ----
+
+std::unique_ptr<TCompiledBody> TBodyCompiler::Compile(TgdInterpreter& in) {
+  TgdStringParser& parser = in.StringParser;
+  TgdLookupCache& lookup = *in.FLookup;
+  TgdRunContext& run = *in.FRun;
+  if (!lookup.LocalsOwner) return nullptr;
+  const TgdStringParser::TStepState start = parser.SaveSteps();
+  const uint64_t writes = parser.HistoryWrites();
+  const std::string history[] = {parser.PPCurrTokenStr, parser.PCurrTokenStr, parser.CurrTokenStr};
+  const int nestDepth = run.NestDepth, exprDepth = run.ExprDepth;
+  const uint64_t version = parser.Vocabulary().Version();
+  const uint64_t volatileNames = lookup.VolatileNames;
+  const uint64_t overwrites = parser.MemoOverwrites();
+  const bool autoCreate = in.FAutoCreateVariabe;
+  auto program = std::make_unique<TCompiledBody>();
+  TBodyRecorder rec;
+  rec.program = program.get();
+  rec.open.push_back(&program->root);
+  // Nothing may be created by a reading that is not the run.
+  in.FAutoCreateVariabe = false;
+  in.FBodyRecording = &rec;
+  bool made = false;
+  try {
+    rec.mark = parser.MarkSpan();
+    in.DoCompoundStmt(false);  // read through while recording
+    rec.CloseSpan(parser, program->root);
+    made = !rec.refused && rec.open.size() == 1 && rec.suppressed == 0 &&
+           program->root.kind == TBodyNode::kBlock && WellFormed(program->root);
+  } catch (...) {
+  }
+  in.FBodyRecording = nullptr;
+  in.FAutoCreateVariabe = autoCreate;
+  run.NestDepth = nestDepth;
+  run.ExprDepth = exprDepth;
+  parser.RestoreSteps(start);
+  if (parser.HistoryWrites() != writes) {
+    parser.PPCurrTokenStr = history[0];
+    parser.PCurrTokenStr = history[1];
+    parser.CurrTokenStr = history[2];
+  }
+  if (!made || lookup.VolatileNames != volatileNames || parser.Vocabulary().Version() != version ||
+      parser.MemoOverwrites() != overwrites || parser.HistoryWrites() != writes)
+    return nullptr;
+  program->version = parser.Vocabulary().Current();
+  program->overwrites = overwrites;
+  return program;
+}
+
+// ---- running a tree ----
+
+bool TBodyCompiler::Retake(TgdInterpreter& in, TCompiledBody& program,
+                           const TgdStringParser::TStepsTaken& span) {
+  TgdStringParser& parser = in.StringParser;
+  if (parser.Vocabulary().Current() != program.version) return false;
+  if (parser.MemoOverwrites() == program.overwrites ? !parser.CanRetakeKept(span)
+                                                    : !parser.CanRetake(span))
+    return false;
+  parser.RetakeSteps(span);
+  return true;
+}
+
+void TBodyCompiler::RunChild(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+  // The statement gate, as the dispatcher passes it: the count by hand
+  // (an error ends the pass), the stack and the host's attention.
+  TgdRunContext& run = *in.FRun;
+  ++run.NestDepth;
+  TTokenKind token = node.first;
+  if (run.StackBelow(run.StatementGate.load(std::memory_order_relaxed))) [[unlikely]]
+    token = in.GatedStatement(true, node.first);
+  RunNode(in, program, node, token);
+  --run.NestDepth;
+}
+
+void TBodyCompiler::RunNode(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                            TTokenKind token) {
+  if (node.kind == TBodyNode::kOther || !Retake(in, program, node.spans[0])) {
+    in.DispatchFrom(token);
+    return;
+  }
+  switch (node.kind) {
+    case TBodyNode::kOther:
+      break;
+    case TBodyNode::kBlock:
+      RunBlock(in, program, node);
+      break;
+    case TBodyNode::kIf:
+      RunIf(in, program, node);
+      break;
+    case TBodyNode::kAssign: {
+      // The target is located before the value is computed.
+      lv::Variant* target =
+          node.cell ? node.cell : &LocalItemCell(*in.LocalVariables->GetItem(node.local));
+      *target = lv::VarStore(in.ExecuteExpression());
+      break;
+    }
+  }
+}
+
+void TBodyCompiler::RunBlock(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+  const auto& children = node.children;
+  for (size_t k = 0; k < children.size(); ++k) {
+    RunChild(in, program, *children[k]);
+    if (!Retake(in, program, node.spans[k + 1])) {
+      in.BlockFrom(true, false);
+      return;
+    }
+  }
+}
+
+void TBodyCompiler::RunIf(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+  const bool condition = lv::VarToBool(in.ExecuteExpression());
+  if (!Retake(in, program, node.spans[1])) {
+    in.IfFrom(true, condition);
+    return;
+  }
+  RunBranch(in, program, *node.children[0], condition);
+  if (!Retake(in, program, node.spans[2])) {
+    in.ElseFrom(true, condition);
+    return;
+  }
+  if (node.children.size() > 1) RunBranch(in, program, *node.children[1], !condition);
+}
+
+void TBodyCompiler::RunBranch(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                              bool runs) {
+  if (runs) {
+    RunChild(in, program, node);
+  } else if (!node.skippable || !Retake(in, program, node.skip)) {
+    in.DoStatement(false);
+  }
+}
+
+// ---- the entry ----
+
+bool TBodyCompiler::Run(TgdInterpreter& in, const TProcObj& proc) {
+  TgdStringParser& parser = in.StringParser;
+  if (!parser.DefersHistory() || parser.ReferencePath()) return false;
+  const int32_t pos = parser.CurrPos();
+  const uint64_t version = parser.Vocabulary().Current();
+  TgdBodyCache::TSlot& slot = in.FBodies->SlotFor(pos);
+  if (slot.pos != pos || slot.version != version || slot.owner != &proc) {
+    // Taken over, unless the tree it holds is running (a call inside it
+    // may meet a body that maps to the same slot).
+    if (slot.program && slot.program->running > 0) return false;
+    slot.pos = pos;
+    slot.version = version;
+    slot.owner = &proc;
+    slot.refused = false;
+    slot.seen = 1;
+    slot.program.reset();
+    return false;
+  }
+  if (slot.refused) return false;
+  if (!slot.program) {
+    if (++slot.seen < TgdBodyCache::kWarmRuns) return false;
+    slot.program = Compile(in);
+    if (!slot.program) {
+      slot.refused = true;
+      return false;
+    }
+  }
+  TCompiledBody& program = *slot.program;
+  if (!Retake(in, program, program.root.spans[0])) return false;
+  // Counted so that no slot drops the tree while a run of it is in
+  // progress.
+  struct TRunning {
+    int32_t& count;
+    explicit TRunning(int32_t& c) : count(c) { ++count; }
+    ~TRunning() { --count; }
+  } running(program.running);
+  RunBlock(in, program, program.root);
+  return true;
+}

@@ -1,0 +1,133 @@
+// Routine bodies compiled for running again. Part of the engine's inside;
+// nothing outside the engine includes it.
+//
+// A script routine called before (the second call) has its body read once
+// more with the execute flag off, and that reading is kept as a tree with
+// one node per statement the body holds: a block, an if, an assignment
+// (with its target: a global's cell or a fixed local's place), or any
+// other statement, which the parser runs whole. Between a node's
+// expressions and the statements nested in it the tree keeps the steps the
+// scanner took (spans, retaken at once), and for a statement that a
+// branch may leave unrun, the steps of reading it without running it.
+//
+// Running the tree evaluates the same expressions at the same places
+// (through their own programs, ExecuteExpression), runs the same nested
+// statements in the same order, passes every statement through the
+// statement gate as the parser does (the host's pauses, stop requests and
+// the nesting check), and leaves the scanner, the token history and the
+// call frames as reading the text would have. An error raised anywhere
+// inside leaves everything where the parser would have left it, because
+// every step up to it was taken as the parser takes it.
+//
+// A span that can no longer be retaken (the vocabulary changed, a
+// remembered scan was overwritten) hands the rest of its statement, and of
+// every statement around it, back to the parser at that point: the parser
+// has a tail for each place a span starts (BlockFrom, IfFrom, ElseFrom,
+// DispatchFrom).
+//
+// In this file, in order: the tree (TBodyNode, TCompiledBody), the cache of
+// trees by the body's position (TgdBodyCache), and TBodyCompiler.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/gdPositionSlots.h"
+#include "engine/gdStringParser.h"
+#include "platform/variant.h"
+
+class TgdInterpreter;
+class TProcObj;
+struct TBodyRecorder;  // a tree being made (gdCompiledBody.cpp)
+
+// One statement of a tree.
+struct TBodyNode {
+  enum TKind : uint8_t {
+    kOther,   // run by the parser whole (a call, a loop, anything else)
+    kBlock,   // spans: one before each statement and one for the end
+    kIf,      // spans: up to the condition, up to then's statement, up to else's (or the end), end
+    kAssign,  // spans: up to the value, end
+  };
+  TKind kind = kOther;
+  // The kind of the statement's first token as its caller handed it over
+  // (a block's statement), or TgdInterpreter::kNotPreviewed.
+  TTokenKind first = tkEOF;
+  int32_t local = -1;           // kAssign: the target's place among the fixed locals, or
+  lv::Variant* cell = nullptr;  // the target's cell (a constant or global)
+  std::vector<TgdStringParser::TStepsTaken> spans;
+  // The steps of reading the whole statement without running it (a
+  // branch not taken); `skippable` false when they cannot be taken again.
+  TgdStringParser::TStepsTaken skip;
+  bool skippable = false;
+  std::vector<std::unique_ptr<TBodyNode>> children;  // the nested statements, in order
+};
+
+// A compiled body.
+struct TCompiledBody {
+  TBodyNode root;           // the body's block
+  uint64_t version = 0;     // the vocabulary version its nodes hold under
+  uint64_t overwrites = 0;  // MemoOverwrites() when all spans were last known to hold
+  int32_t running = 0;      // runs in progress (a call inside it may run it again)
+};
+
+class TgdBodyCache {
+ public:
+  // The body of one routine, by the position it starts at.
+  struct TSlot {
+    int32_t pos = 0;                  // ProcPos of the routine; 0: nothing
+    uint64_t version = 0;             // the vocabulary version it was met under
+    const TProcObj* owner = nullptr;  // the routine
+    bool refused = false;             // it makes no tree
+    int32_t seen = 0;                 // calls before its tree was made
+    std::unique_ptr<TCompiledBody> program;
+  };
+
+  // Calls a routine has by the parser before its body is compiled: a
+  // routine called once is not worth the reading.
+  static constexpr int32_t kWarmRuns = 2;
+
+  TSlot& SlotFor(int32_t pos) { return slots_.SlotFor(pos); }
+
+ private:
+  TPositionSlots<TSlot> slots_;  // by the body's start
+};
+
+// The making and running of trees, and the statement parsers' hooks.
+struct TBodyCompiler {
+  // Runs the body of script routine `proc`, the scanner standing at its
+  // start, by its tree; false (nothing done) when it has none, and the
+  // parser is to read it.
+  static bool Run(TgdInterpreter& in, const TProcObj& proc);
+
+  // ---- hooks, called while a tree is being made ----
+  // A statement is read without being run: Begin, the reading, End.
+  static void Begin(TgdInterpreter& in, TTokenKind first);
+  static void End(TgdInterpreter& in);
+  static void Block(TgdInterpreter& in);  // the statement is a block
+  static void If(TgdInterpreter& in);     // the statement is an if
+  // The statement assigns to `cell` (null: a row without its entry).
+  static void Target(TgdInterpreter& in, lv::Variant* cell);
+  // An expression of the statement, read (a condition or a value).
+  static void Expression(TgdInterpreter& in);
+
+ private:
+  // Reads the body at the scanner's position with the execute flag off
+  // and returns its tree, or null when it makes none. Whatever the reading
+  // does to the scanner is undone.
+  static std::unique_ptr<TCompiledBody> Compile(TgdInterpreter& in);
+  // The statement gate, then the node.
+  static void RunChild(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
+  // A node past the gate; `token` the statement's first token's kind when
+  // previewed or handed over, else TgdInterpreter::kNotPreviewed.
+  static void RunNode(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                      TTokenKind token);
+  static void RunBlock(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
+  static void RunIf(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
+  // A branch: run when `runs`, else read without running.
+  static void RunBranch(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                        bool runs);
+  // Takes `span` again when it still can; false otherwise.
+  [[gnu::always_inline]] static inline bool Retake(TgdInterpreter& in, TCompiledBody& program,
+                                                   const TgdStringParser::TStepsTaken& span);
+};
