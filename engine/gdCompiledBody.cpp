@@ -206,7 +206,38 @@ std::unique_ptr<TCompiledBody> TBodyCompiler::Compile(TgdInterpreter& in) {
     return nullptr;
   program->version = parser.Vocabulary().Current();
   program->overwrites = overwrites;
+  Link(program->root);
   return program;
+}
+
+void TBodyCompiler::Link(TBodyNode& node) {
+  using TSteps = TgdStringParser::TStepsTaken;
+  // A child's entry: the steps up to it, then its own first span.
+  const auto link = [](const TSteps& before, TBodyNode& child) {
+    if (child.kind != TBodyNode::kIf && child.kind != TBodyNode::kAssign) return;
+    child.hasEntry = TgdStringParser::ComposeSteps(before, child.spans[0], child.entry);
+  };
+  if (node.kind == TBodyNode::kBlock) {
+    for (size_t k = 0; k < node.children.size(); ++k) link(node.spans[k], *node.children[k]);
+  } else if (node.kind == TBodyNode::kIf) {
+    TBodyNode& thenBranch = *node.children[0];
+    TBodyNode* elseBranch = node.children.size() > 1 ? node.children[1].get() : nullptr;
+    link(node.spans[1], thenBranch);
+    TSteps steps;
+    node.hasSkipThen = thenBranch.skippable &&
+                       TgdStringParser::ComposeSteps(node.spans[1], thenBranch.skip, steps) &&
+                       TgdStringParser::ComposeSteps(steps, node.spans[2], node.skipThen);
+    if (elseBranch) {
+      if (node.hasSkipThen) link(node.skipThen, *elseBranch);
+      node.hasAfterThen = elseBranch->skippable &&
+                          TgdStringParser::ComposeSteps(node.spans[2], elseBranch->skip,
+                                                        node.afterThen);
+    } else {
+      node.afterThen = node.spans[2];
+      node.hasAfterThen = true;
+    }
+  }
+  for (auto& child : node.children) Link(*child);
 }
 
 // ---- running a tree ----
@@ -234,54 +265,105 @@ void TBodyCompiler::RunChild(TgdInterpreter& in, TCompiledBody& program, const T
   --run.NestDepth;
 }
 
+bool TBodyCompiler::Enter(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+  // An open gate asks for nothing: the statement's steps may be taken
+  // with the ones before it.
+  TgdRunContext& run = *in.FRun;
+  if (!node.hasEntry || run.StackBelow(run.StatementGate.load(std::memory_order_relaxed)) ||
+      !Retake(in, program, node.entry))
+    return false;
+  ++run.NestDepth;
+  RunEntered(in, program, node);
+  --run.NestDepth;
+  return true;
+}
+
 void TBodyCompiler::RunNode(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
                             TTokenKind token) {
-  if (node.kind == TBodyNode::kOther || !Retake(in, program, node.spans[0])) {
-    in.DispatchFrom(token);
-    return;
-  }
   switch (node.kind) {
     case TBodyNode::kOther:
-      break;
+      in.DispatchFrom(token);
+      return;
     case TBodyNode::kBlock:
-      RunBlock(in, program, node);
-      break;
+      if (!RunBlock(in, program, node)) in.DispatchFrom(token);
+      return;
     case TBodyNode::kIf:
-      RunIf(in, program, node);
-      break;
-    case TBodyNode::kAssign: {
-      // The target is located before the value is computed.
-      lv::Variant* target =
-          node.cell ? node.cell : &LocalItemCell(*in.LocalVariables->GetItem(node.local));
-      *target = lv::VarStore(in.ExecuteExpression());
-      break;
-    }
+    case TBodyNode::kAssign:
+      if (!Retake(in, program, node.spans[0])) {
+        in.DispatchFrom(token);
+        return;
+      }
+      RunEntered(in, program, node);
+      return;
   }
 }
 
-void TBodyCompiler::RunBlock(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
-  const auto& children = node.children;
-  for (size_t k = 0; k < children.size(); ++k) {
-    RunChild(in, program, *children[k]);
-    if (!Retake(in, program, node.spans[k + 1])) {
-      in.BlockFrom(true, false);
-      return;
-    }
+void TBodyCompiler::RunEntered(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+  if (node.kind == TBodyNode::kIf) {
+    RunIf(in, program, node);
+    return;
   }
+  // An assignment: the target is located before the value is computed.
+  lv::Variant* target =
+      node.cell ? node.cell : &LocalItemCell(*in.LocalVariables->GetItem(node.local));
+  *target = lv::VarStore(in.ExecuteExpression());
+}
+
+bool TBodyCompiler::RunBlock(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+  const auto& children = node.children;
+  const size_t count = children.size();
+  for (size_t k = 0; k < count; ++k) {
+    const TBodyNode& child = *children[k];
+    if (Enter(in, program, child)) continue;
+    if (!Retake(in, program, node.spans[k])) {
+      if (k == 0) return false;
+      in.BlockFrom(true, false);
+      return true;
+    }
+    RunChild(in, program, child);
+  }
+  if (!Retake(in, program, node.spans[count])) {
+    if (count == 0) return false;
+    in.BlockFrom(true, false);
+  }
+  return true;
 }
 
 void TBodyCompiler::RunIf(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
   const bool condition = lv::VarToBool(in.ExecuteExpression());
+  const TBodyNode& thenBranch = *node.children[0];
+  const TBodyNode* elseBranch = node.children.size() > 1 ? node.children[1].get() : nullptr;
+  if (condition) {
+    if (!Enter(in, program, thenBranch)) {
+      if (!Retake(in, program, node.spans[1])) {
+        in.IfFrom(true, condition);
+        return;
+      }
+      RunChild(in, program, thenBranch);
+    }
+    if (node.hasAfterThen && Retake(in, program, node.afterThen)) return;
+    if (!Retake(in, program, node.spans[2])) {
+      in.ElseFrom(true, condition);
+      return;
+    }
+    if (elseBranch) RunBranch(in, program, *elseBranch, false);
+    return;
+  }
+  if (elseBranch && Enter(in, program, *elseBranch)) return;
+  if (node.hasSkipThen && Retake(in, program, node.skipThen)) {
+    if (elseBranch) RunChild(in, program, *elseBranch);
+    return;
+  }
   if (!Retake(in, program, node.spans[1])) {
     in.IfFrom(true, condition);
     return;
   }
-  RunBranch(in, program, *node.children[0], condition);
+  RunBranch(in, program, thenBranch, false);
   if (!Retake(in, program, node.spans[2])) {
     in.ElseFrom(true, condition);
     return;
   }
-  if (node.children.size() > 1) RunBranch(in, program, *node.children[1], !condition);
+  if (elseBranch) RunChild(in, program, *elseBranch);
 }
 
 void TBodyCompiler::RunBranch(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
@@ -323,7 +405,6 @@ bool TBodyCompiler::Run(TgdInterpreter& in, const TProcObj& proc) {
     }
   }
   TCompiledBody& program = *slot.program;
-  if (!Retake(in, program, program.root.spans[0])) return false;
   // Counted so that no slot drops the tree while a run of it is in
   // progress.
   struct TRunning {
@@ -331,6 +412,5 @@ bool TBodyCompiler::Run(TgdInterpreter& in, const TProcObj& proc) {
     explicit TRunning(int32_t& c) : count(c) { ++count; }
     ~TRunning() { --count; }
   } running(program.running);
-  RunBlock(in, program, program.root);
-  return true;
+  return RunBlock(in, program, program.root);
 }

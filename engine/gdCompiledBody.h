@@ -60,6 +60,18 @@ struct TBodyNode {
   // branch not taken); `skippable` false when they cannot be taken again.
   TgdStringParser::TStepsTaken skip;
   bool skippable = false;
+  // Steps taken as one where nothing can look at the scanner between them
+  // (made after the reading; see Link):
+  // kIf and kAssign nodes in a block or an if: the steps that lead from
+  // the statement before (or the block's begin, or the if's condition)
+  // to this one, with its first span.
+  TgdStringParser::TStepsTaken entry;
+  bool hasEntry = false;
+  // kIf: the condition false, its then branch read without running up to
+  // its else (or its end); the condition true, from the end of the then
+  // branch over the else branch read without running.
+  TgdStringParser::TStepsTaken skipThen, afterThen;
+  bool hasSkipThen = false, hasAfterThen = false;
   std::vector<std::unique_ptr<TBodyNode>> children;  // the nested statements, in order
 };
 
@@ -116,17 +128,31 @@ struct TBodyCompiler {
   // and returns its tree, or null when it makes none. Whatever the reading
   // does to the scanner is undone.
   static std::unique_ptr<TCompiledBody> Compile(TgdInterpreter& in);
-  // The statement gate, then the node.
+  // Fills in the steps taken as one, for `node` and the nodes inside it.
+  static void Link(TBodyNode& node);
+  // The statement gate, then the node: the one call a nested statement
+  // costs (the parts below are inlined into it).
   static void RunChild(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
+  // The node by its entry when it has one, the gate is open and the entry
+  // holds; false when not (nothing done).
+  static bool Enter(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
   // A node past the gate; `token` the statement's first token's kind when
   // previewed or handed over, else TgdInterpreter::kNotPreviewed.
-  static void RunNode(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
-                      TTokenKind token);
-  static void RunBlock(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
-  static void RunIf(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
+  [[gnu::always_inline]] static inline void RunNode(TgdInterpreter& in, TCompiledBody& program,
+                                                    const TBodyNode& node, TTokenKind token);
+  // An if or an assignment, its first span taken.
+  [[gnu::always_inline]] static inline void RunEntered(TgdInterpreter& in,
+                                                       TCompiledBody& program,
+                                                       const TBodyNode& node);
+  // A block from its begin; false when its first span no longer holds
+  // (nothing done).
+  [[gnu::always_inline]] static inline bool RunBlock(TgdInterpreter& in, TCompiledBody& program,
+                                                     const TBodyNode& node);
+  [[gnu::always_inline]] static inline void RunIf(TgdInterpreter& in, TCompiledBody& program,
+                                                  const TBodyNode& node);
   // A branch: run when `runs`, else read without running.
-  static void RunBranch(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
-                        bool runs);
+  [[gnu::always_inline]] static inline void RunBranch(TgdInterpreter& in, TCompiledBody& program,
+                                                      const TBodyNode& node, bool runs);
   // Takes `span` again when it still can; false otherwise.
   [[gnu::always_inline]] static inline bool Retake(TgdInterpreter& in, TCompiledBody& program,
                                                    const TgdStringParser::TStepsTaken& span);

@@ -279,6 +279,27 @@ bool TgdStringParser::RecordSpan(const TStepsMark& mark, TStepsTaken& out) {
   return true;
 }
 
+bool TgdStringParser::ComposeSteps(const TStepsTaken& a, const TStepsTaken& b, TStepsTaken& out) {
+  if (b.from != a.curr) return false;
+  TStepsTaken both;
+  both.from = a.from;
+  both.rows = a.rows + b.rows;
+  // A line passed in `b` sets the column; else `b`'s columns add to `a`'s
+  // end column (a line passed in `a`) or to its columns moved.
+  both.col = b.rows > 0 ? b.col : a.col + b.col;
+  both.curr = b.curr;
+  both.prev = b.prev != kUnsetPos ? b.prev : a.prev;
+  both.next = b.next != kUnsetPos ? b.next : a.next;
+  both.last = b.last;
+  // The newest entries: all of `b`'s, then `a`'s newest before them.
+  const int32_t fromA = std::min(a.pushes, kRetakenPushes - b.pushes);
+  both.pushes = fromA + b.pushes;
+  for (int32_t i = 0; i < fromA; ++i) both.pushed[i] = a.pushed[a.pushes - fromA + i];
+  for (int32_t i = 0; i < b.pushes; ++i) both.pushed[fromA + i] = b.pushed[i];
+  out = both;
+  return true;
+}
+
 bool TgdStringParser::HistoryRefers(const TScanMemo& m) const {
   const uint64_t pending = std::min(FHistoryCount, kHistoryDepth);
   for (uint64_t i = 0; i < pending; ++i)

@@ -187,6 +187,9 @@ class TgdStringParser : public lv::StringList {
   // meanwhile, a position was read before the steps set it, or the latest
   // token was not remembered.
   bool RecordSpan(const TStepsMark& mark, TStepsTaken& out);
+  // The steps `a` then `b` as one (retaking it leaves the scanner as
+  // retaking both in turn); false when `b` does not start where `a` ends.
+  static bool ComposeSteps(const TStepsTaken& a, const TStepsTaken& b, TStepsTaken& out);
   // Whether recorded steps can be taken again from here: the same start,
   // stepping trusting the memo generation they were made in, every scan
   // they refer to still remembered.
