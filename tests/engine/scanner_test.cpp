@@ -912,3 +912,56 @@ TEST(ScannerHistory, DeferredHistoryAgreesWithTheEagerOne) {
 }
 
 }  // namespace
+
+// Steps recorded in two parts and composed into one leave the scanner as
+// taking them directly does (positions, row, column, the latest token and
+// the history), wherever the walk is cut and whatever line breaks either
+// part passes.
+TEST(ScannerSteps, ComposedStepsActAsBothPartsInTurn) {
+  const std::string text = "a := b\r\n  + c;\r\nif x then\r\n\r\n y := (1 + 2) else z := 3;\r\n";
+  // N: NextToken, P: PreviewNextToken, B: Back, Q: QuickSkip; B and Q only
+  // after the step whose position they read.
+  const std::string walk = "NNPQNNBNPNPQNNNPNBNNNNPQN";
+  const auto take = [](TgdStringParser& p, char step) {
+    switch (step) {
+      case 'N': p.NextToken(); break;
+      case 'P': p.PreviewNextToken(); break;
+      case 'B': p.Back(); break;
+      default: p.QuickSkip(); break;
+    }
+  };
+  const auto flushed = [](TgdStringParser& p) {
+    TDeferredHistory::Pause pause(p);
+    return StateOf(p);
+  };
+  int composed = 0;
+  for (size_t cut = 1; cut < walk.size(); ++cut) {
+    TgdStringParser p;
+    p.InitParser(text);
+    TDeferredHistory defer(p);
+    for (const char step : walk) take(p, step);  // every scan remembered
+    p.SetCurrPos(1);
+    p.NextToken();
+    const TgdStringParser::TStepState start = p.SaveSteps();
+    TgdStringParser::TStepsTaken first, second, both;
+    TgdStringParser::TStepsMark mark = p.MarkSpan();
+    for (size_t i = 0; i < cut; ++i) take(p, walk[i]);
+    const bool firstHolds = p.RecordSpan(mark, first);
+    mark = p.MarkSpan();
+    for (size_t i = cut; i < walk.size(); ++i) take(p, walk[i]);
+    const bool secondHolds = p.RecordSpan(mark, second);
+    if (!firstHolds || !secondHolds) continue;  // a part read a position set before it
+    const ScannerState direct = flushed(p);
+    ASSERT_TRUE(TgdStringParser::ComposeSteps(first, second, both));
+    p.RestoreSteps(start);
+    p.RetakeSteps(both);
+    EXPECT_EQ(flushed(p), direct) << "cut after " << cut;
+    ++composed;
+  }
+  EXPECT_GT(composed, static_cast<int>(walk.size()) / 2);
+  // Parts that do not meet do not compose.
+  TgdStringParser::TStepsTaken a, b, out;
+  a.curr = 5;
+  b.from = 6;
+  EXPECT_FALSE(TgdStringParser::ComposeSteps(a, b, out));
+}
