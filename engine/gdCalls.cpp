@@ -227,7 +227,8 @@ lv::Variant TRoutineCall::CallScriptRoutine(TgdInterpreter& in, TProcObj& proc, 
   if (!TBodyCompiler::Run(in, proc)) in.DoCompoundStmt(true);
   in.StringParser.SetCurrPos(returnPos);
   if (resultAt < 0) return lv::Variant();
-  return args.GetItem(resultAt)->Value;
+  // Taken, not copied: the list is emptied when the call ends.
+  return std::move(args.GetItem(resultAt)->Value);
 }
 
 int TRoutineCall::AddResultItem(TCommandList& args) {

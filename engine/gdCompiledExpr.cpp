@@ -219,17 +219,30 @@ bool IsBooleanValue(const lv::Variant& v, bool value) {
   return v.Kind() == lv::VarKind::Boolean && v.RawBool() == value;
 }
 
-// `left` op `right` for two 32-bit integers, as the operators give it
-// (the sum or difference stays 32-bit while it fits; the others are left
-// to the general operation); false when that is not this case.
+bool IsInt32Or64(lv::VarKind kind) {
+  return kind == lv::VarKind::Int32 || kind == lv::VarKind::Int64;
+}
+
+// `left` op `right` for two integers of 32 or 64 bits (a variable's and a
+// literal's), as the operators give it: two 32-bit ones sum to a 32-bit
+// one while it fits, a 64-bit one makes the sum 64-bit; a sum that
+// overflows and the other operators are left to the general operation.
+// False when that is not this case.
 [[gnu::always_inline]] inline bool IntegerOperation(TIntOp op, lv::Variant& left,
                                                     const lv::Variant& right) {
-  if (left.Kind() != lv::VarKind::Int32 || right.Kind() != lv::VarKind::Int32) return false;
+  const lv::VarKind lk = left.Kind(), rk = right.Kind();
+  if (!IsInt32Or64(lk) || !IsInt32Or64(rk)) return false;
   const int64_t a = left.RawInt(), b = right.RawInt();
   switch (op) {
     case TIntOp::Add:
     case TIntOp::Sub: {
-      const int64_t r = op == TIntOp::Add ? a + b : a - b;
+      int64_t r;
+      if (op == TIntOp::Add ? __builtin_add_overflow(a, b, &r) : __builtin_sub_overflow(a, b, &r))
+        return false;
+      if (lk == lv::VarKind::Int64 || rk == lv::VarKind::Int64) {
+        left = lv::Variant(r);
+        return true;
+      }
       if (r < INT32_MIN || r > INT32_MAX) return false;
       left = lv::Variant(static_cast<int32_t>(r));
       return true;

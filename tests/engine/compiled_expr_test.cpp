@@ -112,6 +112,10 @@ const GiveUpCase kCases[] = {
      "begin\n  w := 2147483640;\n  for i := 1 to 10 do begin v := w + i; b := v > w - i end;\n"
      "  if b then result := v - 1 else result := 0\nend",
      "= Double:2147483649"},
+    {"ASumWithA64BitLiteralLeavingItsRange",
+     "begin\n  for i := 1 to 10 do begin v := 9223372036854775800 + i; b := v > i - 1 end;\n"
+     "  result := v\nend",
+     ""},
     {"ABuiltInAndAScriptCallTogether",
      "begin\n  s := 'ab';\n  for i := 1 to 5 do r := r + Pos('b', s) + f(i);\n  result := r\nend",
      "= Integer:40"},
