@@ -2,11 +2,14 @@
 // block, and the control statements if, while, for and repeat.
 //
 // In this file, in order: the dispatcher (RunStatement, inlined into the
-// loops and the statement lists, and DoStatement, its called form) with
-// the statement that starts with an identifier (DoIdentStatement) and
-// assignment; DoCompoundStmt;
-// DoCondition; DoIfStmt; DoWhileStmt; DoForStmt with its loop variable,
-// bounds and direction; DoRepeatStmt.
+// loops and the statement lists, with DispatchStatement after its gate,
+// and DoStatement, its called form; RecordStatement and DispatchFrom for
+// compiled bodies) with the statement that starts with an identifier
+// (DoIdentStatement) and assignment; DoCompoundStmt with its statement
+// list (BlockItems, BlockFrom); DoCondition; DoIfStmt with its branches
+// (IfBranches, ElseBranch and their called forms IfFrom, ElseFrom);
+// DoWhileStmt; DoForStmt with its loop variable, bounds and direction;
+// DoRepeatStmt.
 //
 // Loops run again by moving the scanner back to a remembered position and
 // reading the same text again. Statements nest into each other for every
