@@ -936,6 +936,9 @@ TEST(ScannerSteps, ComposedStepsActAsBothPartsInTurn) {
   };
   int composed = 0;
   for (size_t cut = 1; cut < walk.size(); ++cut) {
+    // A part does not start with a step that reads what the step before
+    // it set (no recorded steps do).
+    if (walk[cut] == 'B' || walk[cut] == 'Q') continue;
     TgdStringParser p;
     p.InitParser(text);
     TDeferredHistory defer(p);
@@ -949,8 +952,8 @@ TEST(ScannerSteps, ComposedStepsActAsBothPartsInTurn) {
     const bool firstHolds = p.RecordSpan(mark, first);
     mark = p.MarkSpan();
     for (size_t i = cut; i < walk.size(); ++i) take(p, walk[i]);
-    const bool secondHolds = p.RecordSpan(mark, second);
-    if (!firstHolds || !secondHolds) continue;  // a part read a position set before it
+    ASSERT_TRUE(p.RecordSpan(mark, second)) << "cut after " << cut;
+    ASSERT_TRUE(firstHolds) << "cut after " << cut;
     const ScannerState direct = flushed(p);
     ASSERT_TRUE(TgdStringParser::ComposeSteps(first, second, both));
     p.RestoreSteps(start);
