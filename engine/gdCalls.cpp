@@ -60,9 +60,12 @@ struct TRoutineCall {
                                  TWrittenName written);
   // Inlined into both callers (a call from the parser, one from a
   // compiled expression): a call level less on every script call.
+  // `refilled`: `args` holds the routine's items as its last call left
+  // them (TCommandList::Refill), the result item among them.
   [[gnu::always_inline]] static inline lv::Variant CallScriptRoutine(TgdInterpreter& in,
                                                                      TProcObj& proc, int kind,
-                                                                     TCommandList& args);
+                                                                     TCommandList& args,
+                                                                     bool refilled = false);
   // Appends a function's "result" item; returns its position.
   static int AddResultItem(TCommandList& args);
   // Parts of one argument: its item, its value, a var parameter's binding.
@@ -205,7 +208,7 @@ lv::Variant TRoutineCall::CallBuiltin(TgdInterpreter& in, TProcObj& proc, int ki
 }
 
 lv::Variant TRoutineCall::CallScriptRoutine(TgdInterpreter& in, TProcObj& proc, int kind,
-                                            TCommandList& args) {
+                                            TCommandList& args, bool refilled) {
   if (in.NeedsAttention()) [[unlikely]]
     in.AttendLoop();
   TgdRunContext& run = *in.FRun;
@@ -216,8 +219,15 @@ lv::Variant TRoutineCall::CallScriptRoutine(TgdInterpreter& in, TProcObj& proc, 
   in.LocalVariables = &args;
   in.FCurrSection = inProc;
   // A function's value is the item "result" appended after the parameters
-  // and locals; auto-created locals may follow it.
-  const int resultAt = kind == idDefineFunc ? AddResultItem(args) : -1;
+  // and locals; auto-created locals may follow it. The items as they are
+  // now are what the next call of the routine with this list refills.
+  int resultAt = -1;
+  if (refilled) {
+    if (kind == idDefineFunc) resultAt = args.GetCount() - 1;
+  } else {
+    if (kind == idDefineFunc) resultAt = AddResultItem(args);
+    args.Stamp(&proc, in.StringParser.Vocabulary().Current());
+  }
   in.FLookup->LocalsOwner = &proc;
   in.FLookup->LocalsBase = args.GetCount();
   // Run the body, then come back to the call site. After an error the
@@ -247,6 +257,24 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
   // parameter's argument is the reference to its global, as bound.
   const TCommandList& params = *proc.ParamStruct;
   const int count = params.GetCount();
+  const bool script = kind == idDefineFunc || kind == idDefineProc;
+  if (script && count >= argc &&
+      list.Refill(&proc, in.StringParser.Vocabulary().Current(),
+                  static_cast<size_t>(count) + (kind == idDefineFunc ? 1 : 0))) {
+    // The items of the routine's last call with this list, values empty.
+    for (int i = 0; i < count; ++i) {
+      const TCommandItem& param = *params.GetItem(i);
+      lv::Variant& value = list.GetItem(i)->Value;
+      if (i >= argc) {
+        value = lv::VarStore(param.Value);
+      } else if (param.Code == 1) {
+        value = std::move(args[i]);
+      } else {
+        value = lv::VarStore(std::move(args[i]));
+      }
+    }
+    return TRoutineCall::CallScriptRoutine(in, proc, kind, list, true);
+  }
   if (count < argc) {
     CopyParamList(params, list);
     for (int32_t i = 1; i <= argc; ++i)

@@ -50,6 +50,7 @@ void TCommandList::AddNew(int32_t code, const std::string& msg, const lv::Varian
 }
 
 void TCommandList::Clear() {
+  FStampTag = nullptr;
   while (FCount > 0) FItems[--FCount].reset();
   FItems.clear();
 }
@@ -61,6 +62,7 @@ void TCommandList::Recycle() {
 
 void TCommandList::Delete(int index) {
   if (index < 0 || index >= GetCount()) return;
+  FStampTag = nullptr;
   FItems.erase(FItems.begin() + index);
   --FCount;
 }

@@ -47,6 +47,7 @@ class TCommandList {
   // A value handed over as a temporary is taken over, not copied.
   template <class V>
   void add(int32_t code, const std::string& msg, V&& value) {
+    FStampTag = nullptr;
     if (FCount == FItems.size()) return AddNew(code, msg, value);
     TCommandItem& item = *FItems[FCount++];
     item.Code = code;
@@ -59,6 +60,26 @@ class TCommandList {
   // interpreter's argument lists) allocates nothing once warm.
   void Recycle();
   void Delete(int index);  // nothing happens outside 0..Count-1
+  // ---- refilling from one template ----
+  // A list emptied by Recycle and filled again and again with items of the
+  // same codes and names (the interpreter's frames of one routine) need not
+  // write them each time: Stamp marks the items the list holds now as made
+  // for `tag` under `version`, until anything else adds, deletes or
+  // rebuilds items; Refill, on the list emptied, makes those items its own
+  // again (their values empty, for the caller to set) and is true, or
+  // does nothing and is false when the stamp is not that one of `count`
+  // items.
+  void Stamp(const void* tag, uint64_t version) {
+    FStampTag = tag;
+    FStampVersion = version;
+    FStampCount = FCount;
+  }
+  bool Refill(const void* tag, uint64_t version, size_t count) {
+    if (FStampTag != tag || FStampVersion != version || FStampCount != count || FCount != 0)
+      return false;
+    FCount = count;
+    return true;
+  }
   // Null outside 0..Count-1.
   TCommandItem* GetItem(int index) const {
     return index >= 0 && index < GetCount() ? FItems[static_cast<size_t>(index)].get() : nullptr;
@@ -114,6 +135,11 @@ class TCommandList {
   // them are emptied items Recycle kept for add to fill again.
   std::vector<std::unique_ptr<TCommandItem>> FItems;
   size_t FCount = 0;  // items in the list
+  // The stamp (see Stamp): whose items the first FStampCount ones are, and
+  // under which version; null: none.
+  const void* FStampTag = nullptr;
+  uint64_t FStampVersion = 0;
+  size_t FStampCount = 0;
 };
 
 class TVarStringList : public lv::StringListOf<lv::Variant> {

@@ -220,6 +220,25 @@ TEST_F(CallsTest, EachRoutineFindsItsOwnLocals) {
   });
 }
 
+// A routine called again and again keeps its frame's items between calls;
+// what a call leaves there (an auto-created local) is gone at the next
+// call, and a routine defined anew by the next script (another order or
+// number of parameters, the same name) gets frames of its own.
+TEST_F(CallsTest, EveryCallStartsWithTheFrameItsRoutineDeclares) {
+  interp.SetAutoCreateVariabe(true);
+  EXPECT_EQ(Outcome("function f(a, b: Integer): Integer; begin if T = 5 then result := 99 "
+                    "else result := a * 10 + b; if a = 2 then T := 5 end; var i, r: Integer; "
+                    "begin for i := 1 to 4 do r := r * 100 + f(i, 1); result := r end"),
+            "= Integer:11213141");
+  EXPECT_EQ(Outcome("function f(b, a, c: Integer): Integer; begin result := a * 100 + b + c "
+                    "end; var i, r: Integer; begin for i := 1 to 3 do r := r + f(i, 2, 0); "
+                    "result := r end"),
+            "= Integer:606");
+  EXPECT_EQ(Outcome("procedure f(var x: Integer); begin x := x + 1 end; var i, r: Integer; "
+                    "begin for i := 1 to 3 do f(r); result := r end"),
+            "= Integer:3");
+}
+
 TEST_F(CallsTest, VarParameters) {
   ExpectAll({
       {"var g: Integer = 1; procedure inc(var v: Integer); begin v := v + 10 end; "
