@@ -164,48 +164,29 @@ void TBodyCompiler::Expression(TgdInterpreter& in) {
 
 std::unique_ptr<TCompiledBody> TBodyCompiler::Compile(TgdInterpreter& in) {
   TgdStringParser& parser = in.StringParser;
-  TgdLookupCache& lookup = *in.FLookup;
-  TgdRunContext& run = *in.FRun;
-  if (!lookup.LocalsOwner) return nullptr;
-  const TgdStringParser::TStepState start = parser.SaveSteps();
-  const uint64_t writes = parser.HistoryWrites();
-  const std::string history[] = {parser.PPCurrTokenStr, parser.PCurrTokenStr, parser.CurrTokenStr};
-  const int nestDepth = run.NestDepth, exprDepth = run.ExprDepth;
-  const uint64_t version = parser.Vocabulary().Version();
-  const uint64_t volatileNames = lookup.VolatileNames;
-  const uint64_t overwrites = parser.MemoOverwrites();
-  const bool autoCreate = in.FAutoCreateVariabe;
+  if (!in.FLookup->LocalsOwner) return nullptr;
   auto program = std::make_unique<TCompiledBody>();
   TBodyRecorder rec;
   rec.program = program.get();
   rec.open.push_back(&program->root);
-  // Nothing may be created by a reading that is not the run.
-  in.FAutoCreateVariabe = false;
-  in.FBodyRecording = &rec;
   bool made = false;
-  try {
-    rec.mark = parser.MarkSpan();
-    in.DoCompoundStmt(false);  // read through while recording
-    rec.CloseSpan(parser, program->root);
-    made = !rec.refused && rec.open.size() == 1 && rec.suppressed == 0 &&
-           program->root.kind == TBodyNode::kBlock && WellFormed(program->root);
-  } catch (...) {
+  {
+    const TExprCompiler::TReadingAside aside(in);
+    in.FBodyRecording = &rec;
+    try {
+      rec.mark = parser.MarkSpan();
+      in.DoCompoundStmt(false);  // read through while recording
+      rec.CloseSpan(parser, program->root);
+      made = !rec.refused && rec.open.size() == 1 && rec.suppressed == 0 &&
+             program->root.kind == TBodyNode::kBlock && WellFormed(program->root);
+    } catch (...) {
+    }
+    in.FBodyRecording = nullptr;
+    made = made && aside.Unchanged();
+    program->overwrites = aside.Overwrites();
   }
-  in.FBodyRecording = nullptr;
-  in.FAutoCreateVariabe = autoCreate;
-  run.NestDepth = nestDepth;
-  run.ExprDepth = exprDepth;
-  parser.RestoreSteps(start);
-  if (parser.HistoryWrites() != writes) {
-    parser.PPCurrTokenStr = history[0];
-    parser.PCurrTokenStr = history[1];
-    parser.CurrTokenStr = history[2];
-  }
-  if (!made || lookup.VolatileNames != volatileNames || parser.Vocabulary().Version() != version ||
-      parser.MemoOverwrites() != overwrites || parser.HistoryWrites() != writes)
-    return nullptr;
+  if (!made) return nullptr;
   program->version = parser.Vocabulary().Current();
-  program->overwrites = overwrites;
   Link(program->root);
   return program;
 }

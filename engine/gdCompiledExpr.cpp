@@ -138,51 +138,67 @@ void TExprCompiler::Refuse(TgdInterpreter& in) {
 
 // ---- making a program ----
 
+TExprCompiler::TReadingAside::TReadingAside(TgdInterpreter& in)
+    : in_(in),
+      start_(in.StringParser.SaveSteps()),
+      writes_(in.StringParser.HistoryWrites()),
+      history_{in.StringParser.PPCurrTokenStr, in.StringParser.PCurrTokenStr,
+               in.StringParser.CurrTokenStr},
+      nestDepth_(in.FRun->NestDepth),
+      exprDepth_(in.FRun->ExprDepth),
+      version_(in.StringParser.Vocabulary().Version()),
+      volatileNames_(in.FLookup->VolatileNames),
+      overwrites_(in.StringParser.MemoOverwrites()),
+      autoCreate_(in.FAutoCreateVariabe) {
+  in.FAutoCreateVariabe = false;
+}
+
+TExprCompiler::TReadingAside::~TReadingAside() {
+  TgdStringParser& parser = in_.StringParser;
+  in_.FAutoCreateVariabe = autoCreate_;
+  in_.FRun->NestDepth = nestDepth_;
+  in_.FRun->ExprDepth = exprDepth_;
+  parser.RestoreSteps(start_);
+  if (parser.HistoryWrites() != writes_) {
+    // A scan overwrote an entry the history owed: the texts it wrote out
+    // are put back.
+    parser.PPCurrTokenStr = history_[0];
+    parser.PCurrTokenStr = history_[1];
+    parser.CurrTokenStr = history_[2];
+  }
+}
+
+bool TExprCompiler::TReadingAside::Unchanged() const {
+  const TgdStringParser& parser = in_.StringParser;
+  return in_.FLookup->VolatileNames == volatileNames_ &&
+         parser.Vocabulary().Version() == version_ && parser.MemoOverwrites() == overwrites_ &&
+         parser.HistoryWrites() == writes_;
+}
+
 std::unique_ptr<TCompiledExpr> TExprCompiler::Compile(TgdInterpreter& in, TgdExprCache::TSlot& slot,
                                                       const TReading& reading) {
   TgdStringParser& parser = in.StringParser;
-  TgdLookupCache& lookup = *in.FLookup;
-  TgdRunContext& run = *in.FRun;
-  bool& autoCreate = in.FAutoCreateVariabe;
-  TExprRecorder*& compiling = in.FCompiling;
-  if (in.LocalVariables && !lookup.LocalsOwner) return nullptr;
-  const TgdStringParser::TStepState start = parser.SaveSteps();
-  const uint64_t writes = parser.HistoryWrites();
-  const std::string history[] = {parser.PPCurrTokenStr, parser.PCurrTokenStr, parser.CurrTokenStr};
-  const int depth = run.ExprDepth;
-  const uint64_t version = parser.Vocabulary().Version();
-  const uint64_t volatileNames = lookup.VolatileNames;
-  const bool wasAutoCreate = autoCreate;
-  const uint64_t overwrites = parser.MemoOverwrites();
+  if (in.LocalVariables && !in.FLookup->LocalsOwner) return nullptr;
   TExprRecorder rec;
-  rec.depth = depth;
-  rec.mark = parser.MarkSpan();
-  // Nothing may be created by a reading that is not the evaluation: a name
-  // not found ends it with an error, and the place makes no program.
-  autoCreate = false;
-  compiling = &rec;
   bool made = false;
-  try {
-    reading.read(in, slot, false);
-    made = !rec.refused && rec.height == 1 && parser.RecordSpan(rec.mark, rec.program->end);
-  } catch (...) {
+  {
+    // A name not found ends the reading with an error, and the place
+    // makes no program.
+    const TReadingAside aside(in);
+    rec.depth = in.FRun->ExprDepth;
+    rec.mark = parser.MarkSpan();
+    in.FCompiling = &rec;
+    try {
+      reading.read(in, slot, false);
+      made = !rec.refused && rec.height == 1 && parser.RecordSpan(rec.mark, rec.program->end);
+    } catch (...) {
+    }
+    in.FCompiling = nullptr;
+    rec.program->afterTerm = in.FAfterTerm;
+    made = made && aside.Unchanged();
+    rec.program->overwrites = aside.Overwrites();
   }
-  compiling = nullptr;
-  autoCreate = wasAutoCreate;
-  rec.program->afterTerm = in.FAfterTerm;
-  run.ExprDepth = depth;
-  parser.RestoreSteps(start);
-  if (parser.HistoryWrites() != writes) {
-    // A scan overwrote an entry the history owed: the texts it wrote out
-    // are put back.
-    parser.PPCurrTokenStr = history[0];
-    parser.PCurrTokenStr = history[1];
-    parser.CurrTokenStr = history[2];
-  }
-  if (!made || lookup.VolatileNames != volatileNames || parser.Vocabulary().Version() != version ||
-      parser.MemoOverwrites() != overwrites)
-    return nullptr;
-  rec.program->overwrites = overwrites;
+  if (!made) return nullptr;
   return std::move(rec.program);
 }
 

@@ -177,6 +177,35 @@ class TgdExprCache {
 
 // The making and running of programs, and the parsers' hooks.
 struct TExprCompiler {
+  // A reading with the execute flag off made to learn something (a
+  // program, a compiled body) that must leave no trace: while it lives,
+  // nothing is created for a name not found (the reading ends with an
+  // error instead); when it ends, the scanner's steps and history texts,
+  // the nesting counts and the setting are put back. Unchanged tells
+  // whether the words kept their meaning, no name was met that another
+  // call might classify otherwise, every remembered scan stayed and the
+  // history was not written out, so that what the reading learnt holds.
+  class TReadingAside {
+   public:
+    explicit TReadingAside(TgdInterpreter& in);
+    ~TReadingAside();
+    TReadingAside(const TReadingAside&) = delete;
+    TReadingAside& operator=(const TReadingAside&) = delete;
+    bool Unchanged() const;
+    uint64_t Overwrites() const { return overwrites_; }  // MemoOverwrites() at the start
+
+   private:
+    TgdInterpreter& in_;
+    const TgdStringParser::TStepState start_;  // the scanner's steps
+    const uint64_t writes_;                    // its history's write-outs
+    const std::string history_[3];             // PPCurrTokenStr, PCurrTokenStr, CurrTokenStr
+    const int nestDepth_, exprDepth_;          // the run's counts
+    const uint64_t version_;                   // the vocabulary version
+    const uint64_t volatileNames_;             // the lookup cache's volatile count
+    const uint64_t overwrites_;                // the memo's overwrites
+    const bool autoCreate_;                    // AutoCreateVariabe
+  };
+
   // What a program stands for, as the parser reads it: with the execute
   // flag off to make the program, on when the program is not used or
   // gives up.
