@@ -2,8 +2,9 @@
 // statement parsers' hooks that fill it, the making of a tree, and its
 // run, node by node, with the parser's tails where a span no longer holds.
 //
-// In this file, in order: TBodyRecorder and the hooks; Compile; the run
-// (Retake, RunChild, RunNode, RunBlock, RunIf, RunBranch); Run, the entry.
+// In this file, in order: TBodyRecorder and the hooks; Compile and Link;
+// the run (Retake, RunChild, Enter, RunNode, RunEntered, RunBlock, RunIf,
+// SkipBranch); Run, the entry.
 #include "engine/gdCompiledBody.h"
 
 #include <string>
@@ -19,7 +20,6 @@
 // A tree being made: the parser reads the body with the execute flag off
 // and the hooks build the nodes as its statements begin and end.
 struct TBodyRecorder {
-  TCompiledBody* program = nullptr;
   std::vector<TBodyNode*> open;  // the statements being read, innermost last
   // Where each open statement's reading started (its skip), parallel to
   // `open` (the body's block has none).
@@ -167,7 +167,6 @@ std::unique_ptr<TCompiledBody> TBodyCompiler::Compile(TgdInterpreter& in) {
   if (!in.FLookup->LocalsOwner) return nullptr;
   auto program = std::make_unique<TCompiledBody>();
   TBodyRecorder rec;
-  rec.program = program.get();
   rec.open.push_back(&program->root);
   bool made = false;
   {
@@ -327,7 +326,7 @@ void TBodyCompiler::RunIf(TgdInterpreter& in, TCompiledBody& program, const TBod
       in.ElseFrom(true, condition);
       return;
     }
-    if (elseBranch) RunBranch(in, program, *elseBranch, false);
+    if (elseBranch) SkipBranch(in, program, *elseBranch);
     return;
   }
   if (elseBranch && Enter(in, program, *elseBranch)) return;
@@ -339,7 +338,7 @@ void TBodyCompiler::RunIf(TgdInterpreter& in, TCompiledBody& program, const TBod
     in.IfFrom(true, condition);
     return;
   }
-  RunBranch(in, program, thenBranch, false);
+  SkipBranch(in, program, thenBranch);
   if (!Retake(in, program, node.spans[2])) {
     in.ElseFrom(true, condition);
     return;
@@ -347,13 +346,8 @@ void TBodyCompiler::RunIf(TgdInterpreter& in, TCompiledBody& program, const TBod
   if (elseBranch) RunChild(in, program, *elseBranch);
 }
 
-void TBodyCompiler::RunBranch(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
-                              bool runs) {
-  if (runs) {
-    RunChild(in, program, node);
-  } else if (!node.skippable || !Retake(in, program, node.skip)) {
-    in.DoStatement(false);
-  }
+void TBodyCompiler::SkipBranch(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+  if (!node.skippable || !Retake(in, program, node.skip)) in.DoStatement(false);
 }
 
 // ---- the entry ----

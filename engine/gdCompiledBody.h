@@ -150,9 +150,9 @@ struct TBodyCompiler {
                                                      const TBodyNode& node);
   [[gnu::always_inline]] static inline void RunIf(TgdInterpreter& in, TCompiledBody& program,
                                                   const TBodyNode& node);
-  // A branch: run when `runs`, else read without running.
-  [[gnu::always_inline]] static inline void RunBranch(TgdInterpreter& in, TCompiledBody& program,
-                                                      const TBodyNode& node, bool runs);
+  // A branch not taken: read without running.
+  [[gnu::always_inline]] static inline void SkipBranch(TgdInterpreter& in, TCompiledBody& program,
+                                                       const TBodyNode& node);
   // Takes `span` again when it still can; false otherwise.
   [[gnu::always_inline]] static inline bool Retake(TgdInterpreter& in, TCompiledBody& program,
                                                    const TgdStringParser::TStepsTaken& span);
