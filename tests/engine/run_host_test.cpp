@@ -15,6 +15,7 @@
 #include "nested_script.h"
 #include "platform/native_stack.h"
 #include "script_fixture.h"
+#include "test_library.h"
 
 namespace lvtest {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(RunHostTest, ABreakpointInABranchPausesOnlyOnTheTurnsThatTakeIt) {
       "    else\n"                 // 5
       "      x := x + 10;\n"       // 6
       "  result := x\n"            // 7
-      "end";                        // 8
+      "end";                       // 8
   for (const bool reference : {false, true}) {
     interp.SetReferencePath(reference);
     interp.SetBreakpoints({4, 6});
@@ -155,19 +156,19 @@ TEST_F(RunHostTest, ABreakpointInABranchPausesOnlyOnTheTurnsThatTakeIt) {
 // to add, in the fourth call) counts for the rest of that body and after.
 TEST_F(RunHostTest, ARoutineCalledAgainAndAgainPausesAndTakesEditsAsTheParserDoes) {
   const char* const script =
-      "function k(n: Integer): Integer;\n"             // 0
-      "begin\n"                                        // 1
-      "  if n > 2 then\n"                              // 2
-      "    result := n - 1\n"                          // 3
-      "  else\n"                                       // 4
-      "    result := n;\n"                             // 5
-      "  result := result - 1\n"                       // 6
-      "end;\n"                                         // 7
-      "var i, r: Integer;\n"                           // 8
-      "begin\n"                                        // 9
-      "  for i := 1 to 5 do r := r * 10 + k(i);\n"     // 10
-      "  result := r\n"                                // 11
-      "end";                                           // 12
+      "function k(n: Integer): Integer;\n"          // 0
+      "begin\n"                                     // 1
+      "  if n > 2 then\n"                           // 2
+      "    result := n - 1\n"                       // 3
+      "  else\n"                                    // 4
+      "    result := n;\n"                          // 5
+      "  result := result - 1\n"                    // 6
+      "end;\n"                                      // 7
+      "var i, r: Integer;\n"                        // 8
+      "begin\n"                                     // 9
+      "  for i := 1 to 5 do r := r * 10 + k(i);\n"  // 10
+      "  result := r\n"                             // 11
+      "end";                                        // 12
   for (const bool reference : {false, true}) {
     interp.SetReferencePath(reference);
     interp.SetBreakpoints({3, 6});
@@ -279,11 +280,25 @@ TEST_F(ScriptTest, AStopRequestedBeforeTheRunEndsItAtOnceAndIsThenForgotten) {
 
 // Every loop turn and every script call looks for the request.
 TEST_F(ScriptTest, EveryKindOfLoopAndRecursionStopsFromAnotherThread) {
+  // Looping tells the test that a loop's body runs: the stop is asked for
+  // only then, however slowly a loaded machine starts the run.
+  std::atomic<bool> looping{false};
+  TestLibrary library({{"Looping",
+                        "",
+                        true,
+                        0,
+                        {},
+                        [&looping](TCommandList&) {
+                          looping = true;
+                          return lv::Variant(int32_t{0});
+                        },
+                        nullptr}});
+  interp.SetSupportFuncs(&library);
   const char* scripts[] = {
-      "var x: integer;\nbegin\n  x := 0;\n  while 1 = 1 do x := x + 1\nend",
-      "var x: integer;\nbegin\n  x := 0;\n  repeat x := x + 1 until 1 = 0\nend",
+      "var x: integer;\nbegin\n  x := 0;\n  while 1 = 1 do x := x + Looping\nend",
+      "var x: integer;\nbegin\n  x := 0;\n  repeat x := x + Looping until 1 = 0\nend",
       ("var i, x: integer;\nbegin\n  x := 0;\n  while 1 = 1 do\n"
-       "    for i := 1 to 2000000000 do x := 1\nend"),
+       "    for i := 1 to 2000000000 do x := Looping\nend"),
       "procedure p;\nbegin\n  p\nend;\nbegin p end",
   };
   const int rows[] = {3, 3, 4, 2};  // where each stops
@@ -292,13 +307,20 @@ TEST_F(ScriptTest, EveryKindOfLoopAndRecursionStopsFromAnotherThread) {
     interp.SetSource(Cp(scripts[i]));
     std::atomic<bool> done{false};
     bool ok = true;
+    looping = false;
     std::thread worker([&] {
       // A small stack keeps the recursion within what a ThreadSanitizer
       // build can record of a stack.
       ok = lv::RunOnLargeStack([&] { return interp.Run(); }, size_t{4} << 20);
       done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (i + 1 < std::size(scripts)) {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!looping && !done && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     const auto asked = std::chrono::steady_clock::now();
     interp.RequestStop();
     worker.join();
@@ -312,6 +334,7 @@ TEST_F(ScriptTest, EveryKindOfLoopAndRecursionStopsFromAnotherThread) {
     }
     EXPECT_LT(waited, std::chrono::seconds(5));  // loosely: it stops, and soon
   }
+  interp.SetSupportFuncs(nullptr);
 }
 
 }  // namespace
