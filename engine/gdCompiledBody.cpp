@@ -47,6 +47,25 @@ bool IsEmpty(const TgdStringParser::TStepsTaken& span) {
   return span.curr == span.from && span.rows == 0 && span.col == 0 && span.pushes == 0;
 }
 
+// Operators a simple program may have: a chain longer than this is rare
+// in a body, and the program's own run serves it as well.
+constexpr size_t kSimpleOperators = 3;
+
+// Whether a program is one the tree computes itself: a plain value, then
+// up to kSimpleOperators operators, each with a plain right operand.
+bool IsSimple(const TCompiledExpr& p) {
+  const auto plain = [](TExprInstr::TCode code) {
+    return code == TExprInstr::kLiteral || code == TExprInstr::kCell || code == TExprInstr::kLocal;
+  };
+  if (!p.calls.empty() || p.code.empty() || p.code.size() > 1 + kSimpleOperators ||
+      !plain(p.code[0].code))
+    return false;
+  for (size_t i = 1; i < p.code.size(); ++i)
+    if (p.code[i].code != TExprInstr::kArithWith && p.code[i].code != TExprInstr::kCompareWith)
+      return false;
+  return true;
+}
+
 // Whether a node's parts are those its kind is run with.
 bool WellFormed(const TBodyNode& n) {
   const size_t spans = n.spans.size(), children = n.children.size();
@@ -155,7 +174,10 @@ void TBodyCompiler::Expression(TgdInterpreter& in) {
     return;
   }
   TgdStringParser& parser = in.StringParser;
-  rec->CloseSpan(parser, *rec->open.back());
+  TBodyNode& node = *rec->open.back();
+  rec->CloseSpan(parser, node);
+  std::unique_ptr<TCompiledExpr> simple = TExprCompiler::CompileHere(in);
+  if (simple && IsSimple(*simple)) node.simple = std::move(simple);
   in.ParseExpression(false);
   rec->mark = parser.MarkSpan();
 }
@@ -209,9 +231,9 @@ void TBodyCompiler::Link(TBodyNode& node) {
                        TgdStringParser::ComposeSteps(steps, node.spans[2], node.skipThen);
     if (elseBranch) {
       if (node.hasSkipThen) link(node.skipThen, *elseBranch);
-      node.hasAfterThen = elseBranch->skippable &&
-                          TgdStringParser::ComposeSteps(node.spans[2], elseBranch->skip,
-                                                        node.afterThen);
+      node.hasAfterThen =
+          elseBranch->skippable &&
+          TgdStringParser::ComposeSteps(node.spans[2], elseBranch->skip, node.afterThen);
     } else {
       node.afterThen = node.spans[2];
       node.hasAfterThen = true;
@@ -286,7 +308,44 @@ void TBodyCompiler::RunEntered(TgdInterpreter& in, TCompiledBody& program, const
   // An assignment: the target is located before the value is computed.
   lv::Variant* target =
       node.cell ? node.cell : &LocalItemCell(*in.LocalVariables->GetItem(node.local));
-  *target = lv::VarStore(in.ExecuteExpression());
+  *target = lv::VarStore(Value(in, program, node));
+}
+
+lv::Variant TBodyCompiler::Value(TgdInterpreter& in, TCompiledBody& program,
+                                 const TBodyNode& node) {
+  // As the expression's own program would compute it (nothing else is
+  // done before its last step, so giving up leaves nothing to undo).
+  if (const TCompiledExpr* simple = node.simple.get()) {
+    const auto& code = simple->code;
+    lv::Variant value = TExprCompiler::PlainOperand(in, *simple, code[0].code, code[0]);
+    size_t i = 1;
+    while (i < code.size() &&
+           IntegerOperation(code[i].integer, value,
+                            TExprCompiler::PlainOperand(in, *simple, code[i].operand, code[i])))
+      ++i;
+    if (i < code.size()) return SimpleRest(in, program, *simple, i, std::move(value));
+    if (Retake(in, program, simple->end)) {
+      in.FAfterTerm = simple->afterTerm;
+      return value;
+    }
+  }
+  return in.ExecuteExpression();
+}
+
+lv::Variant TBodyCompiler::SimpleRest(TgdInterpreter& in, TCompiledBody& program,
+                                      const TCompiledExpr& simple, size_t from, lv::Variant value) {
+  bool computed = true;
+  try {
+    for (size_t i = from; computed && i < simple.code.size(); ++i)
+      computed = TExprCompiler::ApplyWith(in, simple, simple.code[i], value);
+  } catch (...) {
+    computed = false;  // the parser raises it again, placed and wrapped
+  }
+  if (computed && Retake(in, program, simple.end)) {
+    in.FAfterTerm = simple.afterTerm;
+    return value;
+  }
+  return in.ExecuteExpression();
 }
 
 bool TBodyCompiler::RunBlock(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
@@ -310,7 +369,7 @@ bool TBodyCompiler::RunBlock(TgdInterpreter& in, TCompiledBody& program, const T
 }
 
 void TBodyCompiler::RunIf(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
-  const bool condition = lv::VarToBool(in.ExecuteExpression());
+  const bool condition = lv::VarToBool(Value(in, program, node));
   const TBodyNode& thenBranch = *node.children[0];
   const TBodyNode* elseBranch = node.children.size() > 1 ? node.children[1].get() : nullptr;
   if (condition) {

@@ -40,6 +40,7 @@
 class TgdInterpreter;
 class TProcObj;
 struct TBodyRecorder;  // a tree being made (gdCompiledBody.cpp)
+struct TCompiledExpr;  // an expression's program (gdCompiledExpr.h)
 
 // One statement of a tree.
 struct TBodyNode {
@@ -72,6 +73,10 @@ struct TBodyNode {
   // branch over the else branch read without running.
   TgdStringParser::TStepsTaken skipThen, afterThen;
   bool hasSkipThen = false, hasAfterThen = false;
+  // kIf's condition, kAssign's value when it is one value or one operator
+  // on two (what bodies compute most): its program, which the tree
+  // computes itself while the operands are integers (see SimpleValue).
+  std::unique_ptr<TCompiledExpr> simple;
   std::vector<std::unique_ptr<TBodyNode>> children;  // the nested statements, in order
 };
 
@@ -141,8 +146,7 @@ struct TBodyCompiler {
   [[gnu::always_inline]] static inline void RunNode(TgdInterpreter& in, TCompiledBody& program,
                                                     const TBodyNode& node, TTokenKind token);
   // An if or an assignment, its first span taken.
-  [[gnu::always_inline]] static inline void RunEntered(TgdInterpreter& in,
-                                                       TCompiledBody& program,
+  [[gnu::always_inline]] static inline void RunEntered(TgdInterpreter& in, TCompiledBody& program,
                                                        const TBodyNode& node);
   // A block from its begin; false when its first span no longer holds
   // (nothing done).
@@ -153,6 +157,15 @@ struct TBodyCompiler {
   // A branch not taken: read without running.
   [[gnu::always_inline]] static inline void SkipBranch(TgdInterpreter& in, TCompiledBody& program,
                                                        const TBodyNode& node);
+  // The value of a node's condition or assignment: by its simple program
+  // when that computes it, else as any executed expression.
+  [[gnu::always_inline]] static inline lv::Variant Value(TgdInterpreter& in, TCompiledBody& program,
+                                                         const TBodyNode& node);
+  // Value's steps from `from` on, with operands its integer form does not
+  // cover, `value` what the steps before left.
+  [[gnu::noinline]] static lv::Variant SimpleRest(TgdInterpreter& in, TCompiledBody& program,
+                                                  const TCompiledExpr& simple, size_t from,
+                                                  lv::Variant value);
   // Takes `span` again when it still can; false otherwise.
   [[gnu::always_inline]] static inline bool Retake(TgdInterpreter& in, TCompiledBody& program,
                                                    const TgdStringParser::TStepsTaken& span);

@@ -235,58 +235,6 @@ bool IsBooleanValue(const lv::Variant& v, bool value) {
   return v.Kind() == lv::VarKind::Boolean && v.RawBool() == value;
 }
 
-bool IsInt32Or64(lv::VarKind kind) {
-  return kind == lv::VarKind::Int32 || kind == lv::VarKind::Int64;
-}
-
-// `left` op `right` for two integers of 32 or 64 bits (a variable's and a
-// literal's), as the operators give it: two 32-bit ones sum to a 32-bit
-// one while it fits, a 64-bit one makes the sum 64-bit; a sum that
-// overflows and the other operators are left to the general operation.
-// False when that is not this case.
-[[gnu::always_inline]] inline bool IntegerOperation(TIntOp op, lv::Variant& left,
-                                                    const lv::Variant& right) {
-  const lv::VarKind lk = left.Kind(), rk = right.Kind();
-  if (!IsInt32Or64(lk) || !IsInt32Or64(rk)) return false;
-  const int64_t a = left.RawInt(), b = right.RawInt();
-  switch (op) {
-    case TIntOp::Add:
-    case TIntOp::Sub: {
-      int64_t r;
-      if (op == TIntOp::Add ? __builtin_add_overflow(a, b, &r) : __builtin_sub_overflow(a, b, &r))
-        return false;
-      if (lk == lv::VarKind::Int64 || rk == lv::VarKind::Int64) {
-        left = lv::Variant(r);
-        return true;
-      }
-      if (r < INT32_MIN || r > INT32_MAX) return false;
-      left = lv::Variant(static_cast<int32_t>(r));
-      return true;
-    }
-    case TIntOp::Eq:
-      left = lv::Variant(a == b);
-      return true;
-    case TIntOp::Ne:
-      left = lv::Variant(a != b);
-      return true;
-    case TIntOp::Lt:
-      left = lv::Variant(a < b);
-      return true;
-    case TIntOp::Le:
-      left = lv::Variant(a <= b);
-      return true;
-    case TIntOp::Gt:
-      left = lv::Variant(a > b);
-      return true;
-    case TIntOp::Ge:
-      left = lv::Variant(a >= b);
-      return true;
-    case TIntOp::None:
-      break;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool TExprCompiler::ScansHoldSlow(const TgdStringParser& parser, TCompiledExpr& program) {
@@ -353,27 +301,9 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
           break;
         }
         case TExprInstr::kArithWith:
-        case TExprInstr::kCompareWith: {
-          const lv::Variant& right = step.operand == TExprInstr::kLiteral
-                                         ? program.literals[static_cast<size_t>(step.index)]
-                                     : step.operand == TExprInstr::kCell
-                                         ? *step.cell
-                                         : LocalItemCell(*in.LocalVariables->GetItem(step.index));
-          lv::Variant& left = s[sp - 1];
-          if (IntegerOperation(step.integer, left, right)) break;
-          if (right.IsEmpty()) return false;
-          if (step.code == TExprInstr::kCompareWith) {
-            ApplyCompareOperator(step.op, left, right);
-          } else if (in.FAutoNullConvert && left.IsNull() != right.IsNull()) {
-            // The conversion may change the right operand: a copy of it.
-            lv::Variant copy = right;
-            in.NULLConvert(left, copy);
-            ApplyArithOperator(step.op, left, copy);
-          } else {
-            ApplyArithOperator(step.op, left, right);
-          }
+        case TExprInstr::kCompareWith:
+          if (!ApplyWith(in, program, step, s[sp - 1])) return false;
           break;
-        }
         case TExprInstr::kCheckOr:
           if (!in.FCompleteBooleanEval && IsBooleanValue(s[sp - 1], true)) return false;
           break;
@@ -472,6 +402,11 @@ lv::Variant TExprCompiler::ReadExpression(TgdInterpreter& in, TgdExprCache::TSlo
 }
 
 const TExprCompiler::TReading TExprCompiler::kExpression = {ReadExpression};
+
+std::unique_ptr<TCompiledExpr> TExprCompiler::CompileHere(TgdInterpreter& in) {
+  TgdExprCache::TSlot slot;
+  return Compile(in, slot, kExpression);
+}
 
 lv::Variant TExprCompiler::Evaluate(TgdInterpreter& in, TgdExprCache::TSlot& slot) {
   return Run(in, slot, kExpression);

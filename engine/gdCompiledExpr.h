@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gdInternals.h"
 #include "engine/gdInterpreter.h"
 #include "engine/gdLookupCache.h"
 #include "engine/gdPositionSlots.h"
@@ -234,6 +235,11 @@ struct TExprCompiler {
   static void VarArgument(TgdInterpreter& in, lv::Variant* cell);
   static void Refuse(TgdInterpreter& in);  // something a program does not cover
 
+  // The program of the expression at the scanner's position, read now for
+  // a caller that keeps it itself (a compiled body), or null when it makes
+  // none. Whatever the reading does to the scanner is undone.
+  static std::unique_ptr<TCompiledExpr> CompileHere(TgdInterpreter& in);
+
   // The call the parser is about to make while an expression is read again:
   // true with its value (or raising its error) when the record has it.
   static bool Replayed(TgdInterpreter& in, lv::Variant& value);
@@ -241,6 +247,21 @@ struct TExprCompiler {
   // A program without calls gave up: counted, dropped when it does so too
   // often, and the expression read by the parser.
   static lv::Variant PureGaveUp(TgdInterpreter& in, TgdExprCache::TSlot& slot);
+  // A plain value of a program where it is: a literal (kLiteral), a
+  // constant's or global's cell (kCell), a fixed local (kLocal); `code`
+  // says which, `step` where.
+  static const lv::Variant& PlainOperand(TgdInterpreter& in, const TCompiledExpr& program,
+                                         TExprInstr::TCode code, const TExprInstr& step) {
+    if (code == TExprInstr::kLiteral) return program.literals[static_cast<size_t>(step.index)];
+    if (code == TExprInstr::kCell) return *step.cell;
+    return LocalItemCell(*in.LocalVariables->GetItem(step.index));
+  }
+  // A kArithWith or kCompareWith step on `left`, as the parser's operator
+  // does it; false when the program gives up there (an empty right
+  // operand, which the parser reports). Raises what the operator raises.
+  [[gnu::always_inline]] static inline bool ApplyWith(TgdInterpreter& in,
+                                                      const TCompiledExpr& program,
+                                                      const TExprInstr& step, lv::Variant& left);
   // Runs `program` on the stack slots from `base`, the expression's caller
   // at expression depth `depth`; false when it gives up.
   static bool RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint64_t version, size_t base,
@@ -282,6 +303,76 @@ TIntOp IntOpOf(uint8_t op);
 // call it.
 lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Variant* args,
                            int32_t argc);
+
+inline bool IsInt32Or64(lv::VarKind kind) {
+  return kind == lv::VarKind::Int32 || kind == lv::VarKind::Int64;
+}
+
+// `left` op `right` for two integers of 32 or 64 bits (a variable's and a
+// literal's), as the operators give it: two 32-bit ones sum to a 32-bit
+// one while it fits, a 64-bit one makes the sum 64-bit; a sum that
+// overflows and the other operators are left to the general operation.
+// False when that is not this case.
+[[gnu::always_inline]] inline bool IntegerOperation(TIntOp op, lv::Variant& left,
+                                                    const lv::Variant& right) {
+  const lv::VarKind lk = left.Kind(), rk = right.Kind();
+  if (!IsInt32Or64(lk) || !IsInt32Or64(rk)) return false;
+  const int64_t a = left.RawInt(), b = right.RawInt();
+  switch (op) {
+    case TIntOp::Add:
+    case TIntOp::Sub: {
+      int64_t r;
+      if (op == TIntOp::Add ? __builtin_add_overflow(a, b, &r) : __builtin_sub_overflow(a, b, &r))
+        return false;
+      if (lk == lv::VarKind::Int64 || rk == lv::VarKind::Int64) {
+        left = lv::Variant(r);
+        return true;
+      }
+      if (r < INT32_MIN || r > INT32_MAX) return false;
+      left = lv::Variant(static_cast<int32_t>(r));
+      return true;
+    }
+    case TIntOp::Eq:
+      left = lv::Variant(a == b);
+      return true;
+    case TIntOp::Ne:
+      left = lv::Variant(a != b);
+      return true;
+    case TIntOp::Lt:
+      left = lv::Variant(a < b);
+      return true;
+    case TIntOp::Le:
+      left = lv::Variant(a <= b);
+      return true;
+    case TIntOp::Gt:
+      left = lv::Variant(a > b);
+      return true;
+    case TIntOp::Ge:
+      left = lv::Variant(a >= b);
+      return true;
+    case TIntOp::None:
+      break;
+  }
+  return false;
+}
+
+inline bool TExprCompiler::ApplyWith(TgdInterpreter& in, const TCompiledExpr& program,
+                                     const TExprInstr& step, lv::Variant& left) {
+  const lv::Variant& right = PlainOperand(in, program, step.operand, step);
+  if (IntegerOperation(step.integer, left, right)) return true;
+  if (right.IsEmpty()) return false;
+  if (step.code == TExprInstr::kCompareWith) {
+    ApplyCompareOperator(step.op, left, right);
+  } else if (in.FAutoNullConvert && left.IsNull() != right.IsNull()) {
+    // The conversion may change the right operand: a copy of it.
+    lv::Variant copy = right;
+    in.NULLConvert(left, copy);
+    ApplyArithOperator(step.op, left, copy);
+  } else {
+    ApplyArithOperator(step.op, left, right);
+  }
+  return true;
+}
 
 // ---- the entry, inline where expressions are executed ----
 

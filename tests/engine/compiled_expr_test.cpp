@@ -27,7 +27,9 @@ struct GiveUpCase {
 // global c; g gives its argument back, but fails (a division by zero) or
 // gives nothing, Null or a text when asked to; h shows a dialog for 3;
 // addto adds to its var parameter and fails for 40; d recurses down to a
-// division by zero.
+// division by zero; q and z compute with one operator or a plain value, as
+// routine bodies do most (a body called again computes those itself while
+// the operands are integers).
 constexpr const char* kRoutines =
     "var c, i, r, w: Integer; s: String; b, v: Variant;\n"
     "function f(n: Integer): Integer;\n"
@@ -56,6 +58,14 @@ constexpr const char* kRoutines =
     "function d(n: Integer): Integer;\n"
     "begin\n"
     "  if n = 0 then result := 1 div n else result := d(n - 1) + 1;\n"
+    "end;\n"
+    "function q(n: Integer): Variant;\n"
+    "begin\n"
+    "  if b > n then result := b - n else result := n * 2 + w;\n"
+    "end;\n"
+    "function z(n: Integer): Integer;\n"
+    "begin\n"
+    "  result := n div w;\n"
     "end;\n";
 
 const GiveUpCase kCases[] = {
@@ -116,6 +126,26 @@ const GiveUpCase kCases[] = {
      "begin\n  for i := 1 to 10 do begin v := 9223372036854775800 + i; b := v > i - 1 end;\n"
      "  result := v\nend",
      ""},
+    {"ABodysConditionOnATextAfterWarming",
+     "begin\n  b := 0;\n  for i := 1 to 5 do begin if i = 4 then b := 'x'; v := q(i) end;\n"
+     "  result := v\nend",
+     ""},
+    {"ABodysValuesOfADoubleAfterWarming",
+     "begin\n  b := 0;\n  for i := 1 to 5 do begin if i = 4 then b := 10.5; v := q(i) end;\n"
+     "  result := v\nend",
+     "= Double:5.5"},
+    {"ABodysValueEmptyAfterWarming",
+     "begin\n  b := 0;\n  for i := 1 to 5 do begin if i = 4 then b := s; v := q(i) end;\n"
+     "  result := v\nend",
+     ""},
+    {"ABodysSumLeavingThe32BitRange",
+     "begin\n  b := 0;\n  for i := 1 to 5 do begin if i = 4 then w := 2147483647; v := q(i) end;\n"
+     "  result := v\nend",
+     ""},
+    {"ABodysDivisionByZeroAfterWarming",
+     "begin\n  w := 2;\n  for i := 1 to 5 do begin if i = 4 then w := 0; r := r + z(i * 10) end;\n"
+     "  result := r\nend",
+     "除0"},
     {"ABuiltInAndAScriptCallTogether",
      "begin\n  s := 'ab';\n  for i := 1 to 5 do r := r + Pos('b', s) + f(i);\n  result := r\nend",
      "= Integer:40"},

@@ -333,11 +333,12 @@ TEST(VocabularyTest, ChangesInsideARoutineBodyCountForTheRestOfIt) {
       {"a then branch without else", "if n = 3 then Teach(1);\n  result := n - 1", 0},
       {"a then branch with an else",
        "if n = 3 then Teach(1) else w := w + 1;\n  if n > 2 then w := w + 10 else w := w;\n"
-       "  result := n - 1", 23},
+       "  result := n - 1",
+       23},
       {"a condition", "if t(n) = 1 then result := n - 1 else result := 0", 0},
       {"a nested block", "begin w := n; if t(n) = 1 then w := 0 end;\n  result := n - 1", 0},
-      {"an else branch",
-       "if n <> 3 then result := n - 1 else begin Teach(1); result := n - 1 end", 0},
+      {"an else branch", "if n <> 3 then result := n - 1 else begin Teach(1); result := n - 1 end",
+       0},
   };
   for (bool reference : {false, true}) {
     for (const auto& c : cases) {

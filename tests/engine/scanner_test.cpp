@@ -924,10 +924,18 @@ TEST(ScannerSteps, ComposedStepsActAsBothPartsInTurn) {
   const std::string walk = "NNPQNNBNPNPQNNNPNBNNNNPQN";
   const auto take = [](TgdStringParser& p, char step) {
     switch (step) {
-      case 'N': p.NextToken(); break;
-      case 'P': p.PreviewNextToken(); break;
-      case 'B': p.Back(); break;
-      default: p.QuickSkip(); break;
+      case 'N':
+        p.NextToken();
+        break;
+      case 'P':
+        p.PreviewNextToken();
+        break;
+      case 'B':
+        p.Back();
+        break;
+      default:
+        p.QuickSkip();
+        break;
     }
   };
   const auto flushed = [](TgdStringParser& p) {
