@@ -11,7 +11,9 @@
 // branch may leave unrun, the steps of reading it without running it.
 //
 // Running the tree evaluates the same expressions at the same places
-// (through their own programs, ExecuteExpression), runs the same nested
+// (through their own programs, ExecuteExpression; a condition or value of a
+// plain value and a few operators it computes itself from the program read
+// with the body, as that program would), runs the same nested
 // statements in the same order, passes every statement through the
 // statement gate as the parser does (the host's pauses, stop requests and
 // the nesting check), and leaves the scanner, the token history and the
@@ -73,9 +75,9 @@ struct TBodyNode {
   // branch over the else branch read without running.
   TgdStringParser::TStepsTaken skipThen, afterThen;
   bool hasSkipThen = false, hasAfterThen = false;
-  // kIf's condition, kAssign's value when it is one value or one operator
-  // on two (what bodies compute most): its program, which the tree
-  // computes itself while the operands are integers (see SimpleValue).
+  // kIf's condition, kAssign's value when it is a plain value and up to a
+  // few operators on plain operands (what bodies compute most): its
+  // program, read with the body, which the tree computes itself (Value).
   std::unique_ptr<TCompiledExpr> simple;
   std::vector<std::unique_ptr<TBodyNode>> children;  // the nested statements, in order
 };
