@@ -257,22 +257,18 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
   // parameter's argument is the reference to its global, as bound.
   const TCommandList& params = *proc.ParamStruct;
   const int count = params.GetCount();
+  // Item i's value: its argument, or past them the template's own.
+  const auto valueOf = [&](int i, const TCommandItem& param) {
+    if (i >= argc) return lv::VarStore(param.Value);
+    if (param.Code == 1) return std::move(args[i]);
+    return lv::VarStore(std::move(args[i]));
+  };
   const bool script = kind == idDefineFunc || kind == idDefineProc;
   if (script && count >= argc &&
       list.Refill(&proc, in.StringParser.Vocabulary().Current(),
                   static_cast<size_t>(count) + (kind == idDefineFunc ? 1 : 0))) {
     // The items of the routine's last call with this list, values empty.
-    for (int i = 0; i < count; ++i) {
-      const TCommandItem& param = *params.GetItem(i);
-      lv::Variant& value = list.GetItem(i)->Value;
-      if (i >= argc) {
-        value = lv::VarStore(param.Value);
-      } else if (param.Code == 1) {
-        value = std::move(args[i]);
-      } else {
-        value = lv::VarStore(std::move(args[i]));
-      }
-    }
+    for (int i = 0; i < count; ++i) list.GetItem(i)->Value = valueOf(i, *params.GetItem(i));
     return TRoutineCall::CallScriptRoutine(in, proc, kind, list, true);
   }
   if (count < argc) {
@@ -283,13 +279,7 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
   } else {
     for (int i = 0; i < count; ++i) {
       const TCommandItem& param = *params.GetItem(i);
-      if (i >= argc) {
-        list.add(param.Code, param.Msg, lv::VarStore(param.Value));
-      } else if (param.Code == 1) {
-        list.add(param.Code, param.Msg, std::move(args[i]));
-      } else {
-        list.add(param.Code, param.Msg, lv::VarStore(std::move(args[i])));
-      }
+      list.add(param.Code, param.Msg, valueOf(i, param));
     }
   }
   // A built-in here has its entry (the program was made so).

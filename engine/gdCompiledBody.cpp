@@ -441,10 +441,6 @@ bool TBodyCompiler::Run(TgdInterpreter& in, const TProcObj& proc) {
   TCompiledBody& program = *slot.program;
   // Counted so that no slot drops the tree while a run of it is in
   // progress.
-  struct TRunning {
-    int32_t& count;
-    explicit TRunning(int32_t& c) : count(c) { ++count; }
-    ~TRunning() { --count; }
-  } running(program.running);
+  const TDepthGuard running(program.running);
   return RunBlock(in, program, program.root);
 }
