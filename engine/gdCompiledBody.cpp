@@ -3,8 +3,9 @@
 // run, node by node, with the parser's tails where a span no longer holds.
 //
 // In this file, in order: TBodyRecorder and the hooks; Compile and Link;
-// the run (Retake, RunChild, Enter, RunNode, RunEntered, RunBlock, RunIf,
-// SkipBranch); Run, the entry.
+// the run (Retake, GateOpen, RunChild, Enter, RunNode, RunEntered,
+// Computed, RunBlock, RunIf, RunBranches, AfterThen, SkipBranch); Run, the
+// entry.
 #include "engine/gdCompiledBody.h"
 
 #include <string>
@@ -219,8 +220,23 @@ void TBodyCompiler::Link(TBodyNode& node) {
     if (child.kind != TBodyNode::kIf && child.kind != TBodyNode::kAssign) return;
     child.hasEntry = TgdStringParser::ComposeSteps(before, child.spans[0], child.entry);
   };
+  // Steps with this node's follow after them, when it has one.
+  const auto withFollow = [&node](const TSteps& steps, TSteps& out) {
+    if (!node.hasFollow) {
+      out = steps;
+      return true;
+    }
+    return TgdStringParser::ComposeSteps(steps, node.follow, out);
+  };
+  // A child whose steps after it are `after` and then this node's end.
+  const auto follows = [&withFollow](const TSteps& after, TBodyNode& child) {
+    child.hasFollow = withFollow(after, child.follow);
+  };
   if (node.kind == TBodyNode::kBlock) {
-    for (size_t k = 0; k < node.children.size(); ++k) link(node.spans[k], *node.children[k]);
+    const size_t count = node.children.size();
+    for (size_t k = 0; k < count; ++k) link(node.spans[k], *node.children[k]);
+    if (count > 0) follows(node.spans[count], *node.children[count - 1]);
+    node.hasOut = node.hasFollow && withFollow(node.spans[count], node.out);
   } else if (node.kind == TBodyNode::kIf) {
     TBodyNode& thenBranch = *node.children[0];
     TBodyNode* elseBranch = node.children.size() > 1 ? node.children[1].get() : nullptr;
@@ -234,10 +250,31 @@ void TBodyCompiler::Link(TBodyNode& node) {
       node.hasAfterThen =
           elseBranch->skippable &&
           TgdStringParser::ComposeSteps(node.spans[2], elseBranch->skip, node.afterThen);
+      // Its last span takes no step: what follows the if follows it.
+      elseBranch->follow = node.follow;
+      elseBranch->hasFollow = node.hasFollow;
     } else {
       node.afterThen = node.spans[2];
       node.hasAfterThen = true;
     }
+    if (node.hasAfterThen) {
+      follows(node.afterThen, thenBranch);
+      node.hasOut = node.hasFollow && withFollow(node.afterThen, node.out);
+    }
+    if (const TCompiledExpr* condition = node.simple.get()) {
+      node.hasCondThen =
+          thenBranch.hasEntry &&
+          TgdStringParser::ComposeSteps(condition->end, thenBranch.entry, node.condThen);
+      if (elseBranch) {
+        node.hasCondElse =
+            elseBranch->hasEntry &&
+            TgdStringParser::ComposeSteps(condition->end, elseBranch->entry, node.condElse);
+      } else if (node.hasSkipThen && withFollow(node.skipThen, steps)) {
+        node.hasCondPast = TgdStringParser::ComposeSteps(condition->end, steps, node.condPast);
+      }
+    }
+  } else if (node.kind == TBodyNode::kAssign && node.simple) {
+    node.hasOut = node.hasFollow && withFollow(node.simple->end, node.out);
   }
   for (auto& child : node.children) Link(*child);
 }
@@ -255,111 +292,139 @@ bool TBodyCompiler::Retake(TgdInterpreter& in, TCompiledBody& program,
   return true;
 }
 
-void TBodyCompiler::RunChild(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+bool TBodyCompiler::GateOpen(TgdInterpreter& in) {
+  const TgdRunContext& run = *in.FRun;
+  return !run.StackBelow(run.StatementGate.load(std::memory_order_relaxed));
+}
+
+bool TBodyCompiler::RunChild(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
   // The statement gate, as the dispatcher passes it: the count by hand
   // (an error ends the pass), the stack and the host's attention.
   TgdRunContext& run = *in.FRun;
   ++run.NestDepth;
   TTokenKind token = node.first;
-  if (run.StackBelow(run.StatementGate.load(std::memory_order_relaxed))) [[unlikely]]
+  if (!GateOpen(in)) [[unlikely]]
     token = in.GatedStatement(true, node.first);
-  RunNode(in, program, node, token);
+  const bool followed = RunNode(in, program, node, token);
   --run.NestDepth;
+  return followed;
 }
 
-bool TBodyCompiler::Enter(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+bool TBodyCompiler::Enter(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                          bool& followed) {
   // An open gate asks for nothing: the statement's steps may be taken
   // with the ones before it.
+  if (!node.hasEntry || !GateOpen(in) || !Retake(in, program, node.entry)) return false;
   TgdRunContext& run = *in.FRun;
-  if (!node.hasEntry || run.StackBelow(run.StatementGate.load(std::memory_order_relaxed)) ||
-      !Retake(in, program, node.entry))
-    return false;
   ++run.NestDepth;
-  RunEntered(in, program, node);
+  followed = RunEntered(in, program, node);
   --run.NestDepth;
   return true;
 }
 
-void TBodyCompiler::RunNode(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+bool TBodyCompiler::Entered(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+  TgdRunContext& run = *in.FRun;
+  ++run.NestDepth;
+  const bool followed = RunEntered(in, program, node);
+  --run.NestDepth;
+  return followed;
+}
+
+bool TBodyCompiler::RunNode(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
                             TTokenKind token) {
   switch (node.kind) {
     case TBodyNode::kOther:
       in.DispatchFrom(token);
-      return;
-    case TBodyNode::kBlock:
-      if (!RunBlock(in, program, node)) in.DispatchFrom(token);
-      return;
+      return false;
+    case TBodyNode::kBlock: {
+      bool followed = false;
+      if (!RunBlock(in, program, node, followed)) in.DispatchFrom(token);
+      return followed;
+    }
     case TBodyNode::kIf:
     case TBodyNode::kAssign:
       if (!Retake(in, program, node.spans[0])) {
         in.DispatchFrom(token);
-        return;
+        return false;
       }
-      RunEntered(in, program, node);
-      return;
+      return RunEntered(in, program, node);
   }
+  return false;
 }
 
-void TBodyCompiler::RunEntered(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
-  if (node.kind == TBodyNode::kIf) {
-    RunIf(in, program, node);
-    return;
-  }
-  // An assignment: the target is located before the value is computed.
+bool TBodyCompiler::RunEntered(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+  if (node.kind == TBodyNode::kIf) return RunIf(in, program, node);
+  // An assignment: the target is located before the value is computed,
+  // and written once the value's steps are taken.
   lv::Variant* target =
       node.cell ? node.cell : &LocalItemCell(*in.LocalVariables->GetItem(node.local));
-  *target = lv::VarStore(Value(in, program, node));
+  lv::Variant value;
+  bool followed = false;
+  if (Computed(in, node, value)) {
+    if (node.hasOut && Retake(in, program, node.out)) {
+      followed = true;
+    } else if (!Retake(in, program, node.simple->end)) {
+      *target = lv::VarStore(in.ExecuteExpression());
+      return false;
+    }
+    in.FAfterTerm = node.simple->afterTerm;
+  } else {
+    value = in.ExecuteExpression();
+  }
+  *target = lv::VarStore(std::move(value));
+  return followed;
 }
 
-lv::Variant TBodyCompiler::Value(TgdInterpreter& in, TCompiledBody& program,
-                                 const TBodyNode& node) {
+bool TBodyCompiler::Computed(TgdInterpreter& in, const TBodyNode& node, lv::Variant& value) {
   // As the expression's own program would compute it (nothing else is
   // done before its last step, so giving up leaves nothing to undo).
-  if (const TCompiledExpr* simple = node.simple.get()) {
-    const auto& code = simple->code;
-    lv::Variant value = TExprCompiler::PlainOperand(in, *simple, code[0].code, code[0]);
-    size_t i = 1;
-    while (i < code.size() &&
-           IntegerOperation(code[i].integer, value,
-                            TExprCompiler::PlainOperand(in, *simple, code[i].operand, code[i])))
-      ++i;
-    if (i < code.size()) return SimpleRest(in, program, *simple, i, std::move(value));
-    if (Retake(in, program, simple->end)) {
-      in.FAfterTerm = simple->afterTerm;
-      return value;
-    }
-  }
-  return in.ExecuteExpression();
+  const TCompiledExpr* simple = node.simple.get();
+  if (!simple) return false;
+  const auto& code = simple->code;
+  value = TExprCompiler::PlainOperand(in, *simple, code[0].code, code[0]);
+  size_t i = 1;
+  while (i < code.size() &&
+         IntegerOperation(code[i].integer, value,
+                          TExprCompiler::PlainOperand(in, *simple, code[i].operand, code[i])))
+    ++i;
+  return i == code.size() || SimpleRest(in, *simple, i, value);
 }
 
-lv::Variant TBodyCompiler::SimpleRest(TgdInterpreter& in, TCompiledBody& program,
-                                      const TCompiledExpr& simple, size_t from, lv::Variant value) {
-  bool computed = true;
+bool TBodyCompiler::SimpleRest(TgdInterpreter& in, const TCompiledExpr& simple, size_t from,
+                               lv::Variant& value) {
   try {
-    for (size_t i = from; computed && i < simple.code.size(); ++i)
-      computed = TExprCompiler::ApplyWith(in, simple, simple.code[i], value);
+    for (size_t i = from; i < simple.code.size(); ++i)
+      if (!TExprCompiler::ApplyWith(in, simple, simple.code[i], value)) return false;
   } catch (...) {
-    computed = false;  // the parser raises it again, placed and wrapped
+    return false;  // the parser raises it again, placed and wrapped
   }
-  if (computed && Retake(in, program, simple.end)) {
-    in.FAfterTerm = simple.afterTerm;
-    return value;
-  }
-  return in.ExecuteExpression();
+  return true;
 }
 
-bool TBodyCompiler::RunBlock(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+bool TBodyCompiler::RunBlock(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                             bool& followed) {
   const auto& children = node.children;
   const size_t count = children.size();
   for (size_t k = 0; k < count; ++k) {
     const TBodyNode& child = *children[k];
-    if (Enter(in, program, child)) continue;
-    if (!Retake(in, program, node.spans[k])) {
-      if (k == 0) return false;
-      in.BlockFrom(true, false);
+    // Only the last statement has a follow: its taking ends the block.
+    bool childFollowed = false;
+    if (!Enter(in, program, child, childFollowed)) {
+      if (!Retake(in, program, node.spans[k])) {
+        if (k == 0) return false;
+        in.BlockFrom(true, false);
+        return true;
+      }
+      childFollowed = RunChild(in, program, child);
+    }
+    if (childFollowed) {
+      followed = node.hasFollow;
       return true;
     }
-    RunChild(in, program, child);
+  }
+  if (node.hasOut && Retake(in, program, node.out)) {
+    followed = true;
+    return true;
   }
   if (!Retake(in, program, node.spans[count])) {
     if (count == 0) return false;
@@ -368,41 +433,78 @@ bool TBodyCompiler::RunBlock(TgdInterpreter& in, TCompiledBody& program, const T
   return true;
 }
 
-void TBodyCompiler::RunIf(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
-  const bool condition = lv::VarToBool(Value(in, program, node));
+bool TBodyCompiler::RunIf(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
+  lv::Variant value;
+  if (!Computed(in, node, value))
+    return RunBranches(in, program, node, lv::VarToBool(in.ExecuteExpression()));
+  const TCompiledExpr& simple = *node.simple;
+  if (value.Kind() == lv::VarKind::Boolean && GateOpen(in)) {
+    // The condition's end with the steps its outcome goes on with.
+    if (value.RawBool()) {
+      if (node.hasCondThen && Retake(in, program, node.condThen)) {
+        in.FAfterTerm = simple.afterTerm;
+        return AfterThen(in, program, node, Entered(in, program, *node.children[0]));
+      }
+    } else if (node.hasCondElse && Retake(in, program, node.condElse)) {
+      in.FAfterTerm = simple.afterTerm;
+      return Entered(in, program, *node.children[1]);
+    } else if (node.hasCondPast && Retake(in, program, node.condPast)) {
+      in.FAfterTerm = simple.afterTerm;
+      return node.hasFollow;
+    }
+  }
+  if (!Retake(in, program, simple.end))
+    return RunBranches(in, program, node, lv::VarToBool(in.ExecuteExpression()));
+  in.FAfterTerm = simple.afterTerm;
+  return RunBranches(in, program, node, lv::VarToBool(value));
+}
+
+bool TBodyCompiler::RunBranches(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                                bool condition) {
   const TBodyNode& thenBranch = *node.children[0];
   const TBodyNode* elseBranch = node.children.size() > 1 ? node.children[1].get() : nullptr;
+  bool followed = false;
   if (condition) {
-    if (!Enter(in, program, thenBranch)) {
+    if (!Enter(in, program, thenBranch, followed)) {
       if (!Retake(in, program, node.spans[1])) {
         in.IfFrom(true, condition);
-        return;
+        return false;
       }
-      RunChild(in, program, thenBranch);
+      followed = RunChild(in, program, thenBranch);
     }
-    if (node.hasAfterThen && Retake(in, program, node.afterThen)) return;
-    if (!Retake(in, program, node.spans[2])) {
-      in.ElseFrom(true, condition);
-      return;
-    }
-    if (elseBranch) SkipBranch(in, program, *elseBranch);
-    return;
+    return AfterThen(in, program, node, followed);
   }
-  if (elseBranch && Enter(in, program, *elseBranch)) return;
+  if (elseBranch && Enter(in, program, *elseBranch, followed)) return followed;
   if (node.hasSkipThen && Retake(in, program, node.skipThen)) {
-    if (elseBranch) RunChild(in, program, *elseBranch);
-    return;
+    if (elseBranch) return RunChild(in, program, *elseBranch);
+    return false;
   }
   if (!Retake(in, program, node.spans[1])) {
     in.IfFrom(true, condition);
-    return;
+    return false;
   }
   SkipBranch(in, program, thenBranch);
   if (!Retake(in, program, node.spans[2])) {
     in.ElseFrom(true, condition);
-    return;
+    return false;
   }
-  if (elseBranch) RunChild(in, program, *elseBranch);
+  if (elseBranch) return RunChild(in, program, *elseBranch);
+  return false;
+}
+
+bool TBodyCompiler::AfterThen(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                              bool followed) {
+  // The then branch's follow is the if's steps after it with the if's own
+  // follow.
+  if (followed) return node.hasFollow;
+  if (node.hasOut && Retake(in, program, node.out)) return true;
+  if (node.hasAfterThen && Retake(in, program, node.afterThen)) return false;
+  if (!Retake(in, program, node.spans[2])) {
+    in.ElseFrom(true, true);
+    return false;
+  }
+  if (node.children.size() > 1) SkipBranch(in, program, *node.children[1]);
+  return false;
 }
 
 void TBodyCompiler::SkipBranch(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
@@ -442,5 +544,6 @@ bool TBodyCompiler::Run(TgdInterpreter& in, const TProcObj& proc) {
   // Counted so that no slot drops the tree while a run of it is in
   // progress.
   const TDepthGuard running(program.running);
-  return RunBlock(in, program, program.root);
+  bool followed = false;  // the body's block has no follow
+  return RunBlock(in, program, program.root, followed);
 }

@@ -75,9 +75,26 @@ struct TBodyNode {
   // branch over the else branch read without running.
   TgdStringParser::TStepsTaken skipThen, afterThen;
   bool hasSkipThen = false, hasAfterThen = false;
+  // The steps the enclosing statements take once this one has run, up to
+  // where the last of them that it ends ends (a block's end, an if's end;
+  // nothing can look at the scanner between them): for a block's last
+  // statement and an if's branches.
+  TgdStringParser::TStepsTaken follow;
+  bool hasFollow = false;
+  // This statement's last steps with its follow, taken as one: a block's
+  // end; an assignment's simple value's end; an if's steps after its then
+  // branch (afterThen).
+  TgdStringParser::TStepsTaken out;
+  bool hasOut = false;
+  // kIf with a simple condition: the condition's end with the steps the
+  // outcome goes on with, as one (the gate open): true, the then branch's
+  // entry; false, the else branch's entry, or with no else the then
+  // branch read without running and the follow.
+  TgdStringParser::TStepsTaken condThen, condElse, condPast;
+  bool hasCondThen = false, hasCondElse = false, hasCondPast = false;
   // kIf's condition, kAssign's value when it is a plain value and up to a
   // few operators on plain operands (what bodies compute most): its
-  // program, read with the body, which the tree computes itself (Value).
+  // program, read with the body, which the tree computes itself (Computed).
   std::unique_ptr<TCompiledExpr> simple;
   std::vector<std::unique_ptr<TBodyNode>> children;  // the nested statements, in order
 };
@@ -112,6 +129,16 @@ class TgdBodyCache {
   TPositionSlots<TSlot> slots_;  // by the body's start
 };
 
+// The run's parts are inlined into the few functions a nested statement
+// passes through when the build optimizes. Unoptimized, each inlined body
+// keeps stack slots of its own, and every level of a recursion would cost
+// the sum of them all: there they are plain calls.
+#if defined(__OPTIMIZE__)
+#define LV_BODY_RUN_PART [[gnu::always_inline]] static inline
+#else
+#define LV_BODY_RUN_PART static inline
+#endif
+
 // The making and running of trees, and the statement parsers' hooks.
 struct TBodyCompiler {
   // Runs the body of script routine `proc`, the scanner standing at its
@@ -135,40 +162,54 @@ struct TBodyCompiler {
   // and returns its tree, or null when it makes none. Whatever the reading
   // does to the scanner is undone.
   static std::unique_ptr<TCompiledBody> Compile(TgdInterpreter& in);
-  // Fills in the steps taken as one, for `node` and the nodes inside it.
+  // Fills in the steps taken as one, for `node` and the nodes inside it
+  // (its own follow set by its parent before).
   static void Link(TBodyNode& node);
+  // Running a node, the functions below return whether it took its follow
+  // with its own steps (then its parents take nothing more of theirs).
   // The statement gate, then the node: the one call a nested statement
   // costs (the parts below are inlined into it).
-  static void RunChild(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
+  static bool RunChild(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
   // The node by its entry when it has one, the gate is open and the entry
   // holds; false when not (nothing done).
-  static bool Enter(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
+  static bool Enter(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                    bool& followed);
+  // Enter's part after the entry's steps (an if's branch entered with the
+  // condition's end).
+  static bool Entered(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
   // A node past the gate; `token` the statement's first token's kind when
   // previewed or handed over, else TgdInterpreter::kNotPreviewed.
-  [[gnu::always_inline]] static inline void RunNode(TgdInterpreter& in, TCompiledBody& program,
-                                                    const TBodyNode& node, TTokenKind token);
+  LV_BODY_RUN_PART bool RunNode(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                                TTokenKind token);
   // An if or an assignment, its first span taken.
-  [[gnu::always_inline]] static inline void RunEntered(TgdInterpreter& in, TCompiledBody& program,
-                                                       const TBodyNode& node);
+  LV_BODY_RUN_PART bool RunEntered(TgdInterpreter& in, TCompiledBody& program,
+                                   const TBodyNode& node);
   // A block from its begin; false when its first span no longer holds
   // (nothing done).
-  [[gnu::always_inline]] static inline bool RunBlock(TgdInterpreter& in, TCompiledBody& program,
-                                                     const TBodyNode& node);
-  [[gnu::always_inline]] static inline void RunIf(TgdInterpreter& in, TCompiledBody& program,
-                                                  const TBodyNode& node);
+  LV_BODY_RUN_PART bool RunBlock(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                                 bool& followed);
+  LV_BODY_RUN_PART bool RunIf(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
+  // An if's branches once its condition's end is taken.
+  LV_BODY_RUN_PART bool RunBranches(TgdInterpreter& in, TCompiledBody& program,
+                                    const TBodyNode& node, bool condition);
+  // An if's then branch having run (`followed` as it returned).
+  LV_BODY_RUN_PART bool AfterThen(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                                  bool followed);
   // A branch not taken: read without running.
-  [[gnu::always_inline]] static inline void SkipBranch(TgdInterpreter& in, TCompiledBody& program,
-                                                       const TBodyNode& node);
-  // The value of a node's condition or assignment: by its simple program
-  // when that computes it, else as any executed expression.
-  [[gnu::always_inline]] static inline lv::Variant Value(TgdInterpreter& in, TCompiledBody& program,
-                                                         const TBodyNode& node);
-  // Value's steps from `from` on, with operands its integer form does not
-  // cover, `value` what the steps before left.
-  [[gnu::noinline]] static lv::Variant SimpleRest(TgdInterpreter& in, TCompiledBody& program,
-                                                  const TCompiledExpr& simple, size_t from,
-                                                  lv::Variant value);
+  LV_BODY_RUN_PART void SkipBranch(TgdInterpreter& in, TCompiledBody& program,
+                                   const TBodyNode& node);
+  // Computes a node's condition or value by its simple program, taking no
+  // step; false when it has none or the program does not finish it
+  // (nothing done), and the expression is to be executed.
+  LV_BODY_RUN_PART bool Computed(TgdInterpreter& in, const TBodyNode& node, lv::Variant& value);
+  // Computed's steps from `from` on, with operands its integer form does
+  // not cover, `value` what the steps before left.
+  [[gnu::noinline]] static bool SimpleRest(TgdInterpreter& in, const TCompiledExpr& simple,
+                                           size_t from, lv::Variant& value);
   // Takes `span` again when it still can; false otherwise.
-  [[gnu::always_inline]] static inline bool Retake(TgdInterpreter& in, TCompiledBody& program,
-                                                   const TgdStringParser::TStepsTaken& span);
+  LV_BODY_RUN_PART bool Retake(TgdInterpreter& in, TCompiledBody& program,
+                               const TgdStringParser::TStepsTaken& span);
+  // Whether the gate lets a statement's steps be taken with the ones
+  // before it.
+  LV_BODY_RUN_PART bool GateOpen(TgdInterpreter& in);
 };

@@ -325,6 +325,14 @@ TEST(Differential, StatementsReadAgainWithoutRunningActAlikeOnBothPaths) {
        "var i, x: Integer;\nbegin\n  for i := 1 to 4 do\n  begin\n    if i > 2 then\n"
        "      if i > 3 then x := x + 100 else x := x + 10\n    else\n"
        "      while i > 8 do x := UpperCase('a');\n    x := x + 1\n  end;\n  result := x\nend"},
+      {"routine bodies ending in each shape of statement, then an error", false,
+       "function g(n: Integer): Integer;\nbegin\n  result := 0;\n  begin\n"
+       "    if n mod 2 = 0 then result := n + 1;\n    if n mod 3 = 0 then\n      result := n\n"
+       "    else\n      result := result + 2\n  end\nend;\n"
+       "function h(n: Integer): Integer;\nbegin\n  result := 0;\n  if n mod 2 = 1 then result := "
+       "n\n"
+       "end;\nvar i, x: Integer;\nbegin\n  for i := 1 to 8 do x := x + g(i) + h(i);\n"
+       "  x := x div (i - 8)\nend"},
       {"a skipped branch just before the end", false,
        "var i, x: Integer;\nbegin\n  for i := 1 to 3 do if i > 5 then\n    x := 1\nend"},
       {"a skipped branch with a grammar error", false,
@@ -335,8 +343,8 @@ TEST(Differential, StatementsReadAgainWithoutRunningActAlikeOnBothPaths) {
     Settings settings;
     settings.autoCreate = c.autoCreate;
     Pair pair(settings);
-    CompareScript(pair, GeneratedScript{c.script, ""}, std::string("skipped statements '") + c.name + "'",
-                  log);
+    CompareScript(pair, GeneratedScript{c.script, ""},
+                  std::string("skipped statements '") + c.name + "'", log);
   }
 }
 
