@@ -212,7 +212,7 @@ class TRunning {
   TRunning(TgdExprCache& exprs, TCompiledExpr& program)
       : exprs_(exprs), program_(program), base(exprs.StackTop) {
     const size_t top = base + static_cast<size_t>(program.slots);
-    if (exprs.Stack.size() < top) exprs.Stack.resize(top);
+    exprs.Reserve(top);
     exprs.StackTop = top;
     ++program.running;
   }
@@ -457,7 +457,7 @@ inline lv::Variant TExprCompiler::Run(TgdInterpreter& in, TgdExprCache::TSlot& s
     // moved by its last step alone: it gives up, if at all, with nothing
     // done that the parser would have to find again.
     const size_t top = exprs.StackTop + static_cast<size_t>(program.slots);
-    if (exprs.Stack.size() < top) exprs.Stack.resize(top);
+    exprs.Reserve(top);
     lv::Variant value;
     ++program.runs;
     if (RunProgram(in, program, slot.version, exprs.StackTop, run.ExprDepth, value)) {
@@ -482,16 +482,24 @@ inline lv::Variant TExprCompiler::Run(TgdInterpreter& in, TgdExprCache::TSlot& s
     run.ExprDepth = depth;
     return value;
   }
-  // Given up: a program that does so too often is dropped (unless a call
-  // of it is still running further out).
+  return GaveUpAfterCalls(in, slot, reading, start, depth, outcomes);
+}
+
+lv::Variant TExprCompiler::GaveUpAfterCalls(TgdInterpreter& in, TgdExprCache::TSlot& slot,
+                                            const TReading& reading,
+                                            const TgdStringParser::TStepState& start, int depth,
+                                            size_t outcomes) {
+  // A program that gives up too often is dropped (unless a call of it is
+  // still running further out).
+  TCompiledExpr& program = *slot.program;
   if (++program.fallbacks * TgdExprCache::kFallbackShare > program.runs &&
       program.runs >= TgdExprCache::kFallbackTrial && program.running == 0) {
     slot.program.reset();
     slot.refused = true;
   }
   // Read again from the start; the calls made are taken from the record.
-  parser.RestoreSteps(start);
-  run.ExprDepth = depth;
-  const TReplayScope replay(exprs, run.CallDepth(), outcomes);
+  in.StringParser.RestoreSteps(start);
+  in.FRun->ExprDepth = depth;
+  const TReplayScope replay(*in.FExprs, in.FRun->CallDepth(), outcomes);
   return reading.read(in, slot, true);
 }

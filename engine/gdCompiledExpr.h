@@ -161,6 +161,12 @@ class TgdExprCache {
   std::vector<lv::Variant> Stack;  // the programs' value slots, innermost last
   size_t StackTop = 0;             // slots in use
 
+  // Makes room for slots up to `top` (rarely needed; out of line).
+  void Reserve(size_t top) {
+    if (Stack.size() < top) Grow(top);
+  }
+  [[gnu::noinline]] void Grow(size_t top) { Stack.resize(top); }
+
   // A pass ended: the values its programs left in the stack are let go (a
   // long text among them would otherwise stay alive), and what a deep
   // recursion grew is given back.
@@ -270,15 +276,26 @@ struct TExprCompiler {
  private:
   // Reads the expression at the scanner's position with the execute flag
   // off and returns its program, or null when it makes none. Whatever the
-  // reading does to the scanner is undone.
-  static std::unique_ptr<TCompiledExpr> Compile(TgdInterpreter& in, TgdExprCache::TSlot& slot,
-                                                const TReading& reading);
+  // reading does to the scanner is undone. Out of line, as GaveUpAfterCalls.
+  [[gnu::noinline]] static std::unique_ptr<TCompiledExpr> Compile(TgdInterpreter& in,
+                                                                  TgdExprCache::TSlot& slot,
+                                                                  const TReading& reading);
   // An expression's reading (the parser's ParseExpression).
   static lv::Variant ReadExpression(TgdInterpreter& in, TgdExprCache::TSlot& slot, bool Execute);
   static const TReading kExpression;
   // The reading after a program without calls gave up.
-  static lv::Variant GaveUpWithoutCalls(TgdInterpreter& in, TgdExprCache::TSlot& slot,
-                                        const TReading& reading);
+  [[gnu::noinline]] static lv::Variant GaveUpWithoutCalls(TgdInterpreter& in,
+                                                          TgdExprCache::TSlot& slot,
+                                                          const TReading& reading);
+  // The reading after a program with calls gave up, from `start` at
+  // expression depth `depth`, the calls made recorded from `outcomes` on.
+  // Out of line: the run's frame, which every level of a recursion
+  // through calls holds, stays small.
+  [[gnu::noinline]] static lv::Variant GaveUpAfterCalls(TgdInterpreter& in,
+                                                        TgdExprCache::TSlot& slot,
+                                                        const TReading& reading,
+                                                        const TgdStringParser::TStepState& start,
+                                                        int depth, size_t outcomes);
   // Evaluate and CallStatement.
   [[gnu::always_inline]] static inline lv::Variant Run(TgdInterpreter& in,
                                                        TgdExprCache::TSlot& slot,
