@@ -329,9 +329,9 @@ TEST(Differential, StatementsReadAgainWithoutRunningActAlikeOnBothPaths) {
        "function g(n: Integer): Integer;\nbegin\n  result := 0;\n  begin\n"
        "    if n mod 2 = 0 then result := n + 1;\n    if n mod 3 = 0 then\n      result := n\n"
        "    else\n      result := result + 2\n  end\nend;\n"
-       "function h(n: Integer): Integer;\nbegin\n  result := 0;\n  if n mod 2 = 1 then result := "
-       "n\n"
-       "end;\nvar i, x: Integer;\nbegin\n  for i := 1 to 8 do x := x + g(i) + h(i);\n"
+       "function h(n: Integer): Integer;\nbegin\n  result := 0;\n"
+       "  if n mod 2 = 1 then result := n\nend;\n"
+       "var i, x: Integer;\nbegin\n  for i := 1 to 8 do x := x + g(i) + h(i);\n"
        "  x := x div (i - 8)\nend"},
       {"a skipped branch just before the end", false,
        "var i, x: Integer;\nbegin\n  for i := 1 to 3 do if i > 5 then\n    x := 1\nend"},
