@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/gdInternals.h"
@@ -251,8 +252,48 @@ bool TExprCompiler::ScansHoldSlow(const TgdStringParser& parser, TCompiledExpr& 
   return true;
 }
 
+namespace {
+
+// The record of a program's last call, made only when the program gives
+// up or takes steps after it: until then the scanner stands where the
+// call left it, so the state the record needs is the scanner's own. A
+// call's value is kept at once (the program's next steps consume it).
+class TPendingOutcome {
+ public:
+  void Set(const lv::Variant& value) {
+    value_ = value;
+    pending_ = true;
+  }
+  // Writes the record, when there is one, before anything moves the
+  // scanner or the program gives up.
+  void Flush(TgdExprCache& exprs, const TgdStringParser& parser) {
+    if (!pending_) return;
+    pending_ = false;
+    exprs.Outcomes.push_back({std::move(value_), parser.SaveSteps(), nullptr});
+  }
+  // The program gives up: Flush, and false.
+  bool GiveUp(TgdExprCache& exprs, const TgdStringParser& parser) {
+    Flush(exprs, parser);
+    return false;
+  }
+
+ private:
+  lv::Variant value_;
+  bool pending_ = false;
+};
+
+// A program without calls has no record to make.
+struct TNoOutcome {
+  void Set(const lv::Variant&) {}
+  void Flush(TgdExprCache&, const TgdStringParser&) {}
+  bool GiveUp(TgdExprCache&, const TgdStringParser&) { return false; }
+};
+
+}  // namespace
+
 // The run itself; false when the program gives up. The stack slots are
 // the run's; a call may grow the stack, so they are found again after one.
+template <bool kCalls>
 bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint64_t version,
                                size_t base, int depth, lv::Variant& value) {
   TgdStringParser& parser = in.StringParser;
@@ -260,6 +301,7 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
   lv::Variant* s = exprs.Stack.data() + base;
   int32_t sp = 0;
   if (!ScansHold(parser, program)) return false;
+  std::conditional_t<kCalls, TPendingOutcome, TNoOutcome> last;
   try {
     for (const TExprInstr& step : program.code) {
       switch (step.code) {
@@ -278,7 +320,7 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
         case TExprInstr::kNegate:
         case TExprInstr::kNot: {
           lv::Variant& operand = s[sp - 1];
-          if (operand.IsNull()) return false;
+          if (operand.IsNull()) return last.GiveUp(exprs, parser);
           operand = step.code == TExprInstr::kNegate ? lv::VarNegate(operand) : lv::VarNot(operand);
           break;
         }
@@ -286,7 +328,7 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
           lv::Variant& right = s[--sp];
           lv::Variant& left = s[sp - 1];
           if (IntegerOperation(step.integer, left, right)) break;
-          if (right.IsEmpty()) return false;
+          if (right.IsEmpty()) return last.GiveUp(exprs, parser);
           if (in.FAutoNullConvert) in.NULLConvert(left, right);
           ApplyArithOperator(step.op, left, right);
           right = lv::Variant();
@@ -295,24 +337,28 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
         case TExprInstr::kCompare: {
           lv::Variant& right = s[--sp];
           if (IntegerOperation(step.integer, s[sp - 1], right)) break;
-          if (right.IsEmpty()) return false;
+          if (right.IsEmpty()) return last.GiveUp(exprs, parser);
           ApplyCompareOperator(step.op, s[sp - 1], right);
           right = lv::Variant();
           break;
         }
         case TExprInstr::kArithWith:
         case TExprInstr::kCompareWith:
-          if (!ApplyWith(in, program, step, s[sp - 1])) return false;
+          if (!ApplyWith(in, program, step, s[sp - 1])) return last.GiveUp(exprs, parser);
           break;
         case TExprInstr::kCheckOr:
-          if (!in.FCompleteBooleanEval && IsBooleanValue(s[sp - 1], true)) return false;
+          if (!in.FCompleteBooleanEval && IsBooleanValue(s[sp - 1], true))
+            return last.GiveUp(exprs, parser);
           break;
         case TExprInstr::kCheckAnd:
-          if (!in.FCompleteBooleanEval && IsBooleanValue(s[sp - 1], false)) return false;
+          if (!in.FCompleteBooleanEval && IsBooleanValue(s[sp - 1], false))
+            return last.GiveUp(exprs, parser);
           break;
         case TExprInstr::kCall: {
+          if constexpr (!kCalls) return false;  // (it has none)
           const TExprCall& call = program.calls[static_cast<size_t>(step.index)];
-          if (!parser.CanRetakeKept(call.before)) return false;
+          if (!parser.CanRetakeKept(call.before)) return last.GiveUp(exprs, parser);
+          last.Flush(exprs, parser);
           parser.RetakeSteps(call.before);
           in.FRun->ExprDepth = depth + call.depth;
           sp -= call.argc;
@@ -323,25 +369,31 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
             exprs.Outcomes.push_back({lv::Variant(), parser.SaveSteps(), std::current_exception()});
             return false;
           }
-          exprs.Outcomes.push_back({result, parser.SaveSteps(), nullptr});
+          last.Set(result);
           s = exprs.Stack.data() + base;
           for (int32_t i = 1; i < call.argc; ++i) s[sp + i] = lv::Variant();
           s[sp++] = std::move(result);
           // What the rest of the program found may mean something else now,
           // or be scanned no more.
-          if (parser.Vocabulary().Current() != version || !ScansHold(parser, program)) return false;
+          if (parser.Vocabulary().Current() != version || !ScansHold(parser, program))
+            return last.GiveUp(exprs, parser);
           break;
         }
       }
     }
   } catch (...) {
-    return false;  // the parser raises it again, placed and wrapped
+    return last.GiveUp(exprs, parser);  // the parser raises it again, placed and wrapped
   }
-  if (!parser.CanRetakeKept(program.end)) return false;
+  if (!parser.CanRetakeKept(program.end)) return last.GiveUp(exprs, parser);
   parser.RetakeSteps(program.end);
   value = std::move(s[0]);
   return true;
 }
+
+template bool TExprCompiler::RunProgram<false>(TgdInterpreter&, TCompiledExpr&, uint64_t, size_t,
+                                               int, lv::Variant&);
+template bool TExprCompiler::RunProgram<true>(TgdInterpreter&, TCompiledExpr&, uint64_t, size_t,
+                                              int, lv::Variant&);
 
 // ---- reading again ----
 
@@ -460,7 +512,7 @@ inline lv::Variant TExprCompiler::Run(TgdInterpreter& in, TgdExprCache::TSlot& s
     exprs.Reserve(top);
     lv::Variant value;
     ++program.runs;
-    if (RunProgram(in, program, slot.version, exprs.StackTop, run.ExprDepth, value)) {
+    if (RunProgram<false>(in, program, slot.version, exprs.StackTop, run.ExprDepth, value)) {
       in.FAfterTerm = program.afterTerm;
       return value;
     }
@@ -473,7 +525,7 @@ inline lv::Variant TExprCompiler::Run(TgdInterpreter& in, TgdExprCache::TSlot& s
   bool ran;
   {
     const TRunning running(exprs, program);
-    ran = RunProgram(in, program, slot.version, running.base, depth, value);
+    ran = RunProgram<true>(in, program, slot.version, running.base, depth, value);
   }
   ++program.runs;
   if (ran) {

@@ -269,7 +269,9 @@ struct TExprCompiler {
                                                       const TCompiledExpr& program,
                                                       const TExprInstr& step, lv::Variant& left);
   // Runs `program` on the stack slots from `base`, the expression's caller
-  // at expression depth `depth`; false when it gives up.
+  // at expression depth `depth`; false when it gives up. `kCalls` whether
+  // the program has calls (a record of what each left is kept then).
+  template <bool kCalls>
   static bool RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint64_t version, size_t base,
                          int depth, lv::Variant& value);
 
@@ -410,8 +412,8 @@ inline lv::Variant TgdInterpreter::ExecuteExpression() {
           exprs.Stack.size() >= exprs.StackTop + static_cast<size_t>(program->slots)) {
         lv::Variant value;
         ++program->runs;
-        if (TExprCompiler::RunProgram(*this, *program, slot.version, exprs.StackTop,
-                                      FRun->ExprDepth, value)) {
+        if (TExprCompiler::RunProgram<false>(*this, *program, slot.version, exprs.StackTop,
+                                             FRun->ExprDepth, value)) {
           FAfterTerm = program->afterTerm;
           return value;
         }
