@@ -3,7 +3,7 @@
 // run, node by node, with the parser's tails where a span no longer holds.
 //
 // In this file, in order: TBodyRecorder and the hooks; Compile and Link;
-// the run (Retake, GateOpen, RunChild, Enter, RunNode, RunEntered,
+// the run (TargetOf, Retake, GateOpen, RunChild, Enter, EnterIf, RunNode, RunEntered,
 // Computed, RunBlock, RunIf, RunBranches, AfterThen, SkipBranch); Run, the
 // entry.
 #include "engine/gdCompiledBody.h"
@@ -275,11 +275,31 @@ void TBodyCompiler::Link(TBodyNode& node) {
     }
   } else if (node.kind == TBodyNode::kAssign && node.simple) {
     node.hasOut = node.hasFollow && withFollow(node.simple->end, node.out);
+    node.hasEnterOut = node.hasEntry && node.hasOut &&
+                       TgdStringParser::ComposeSteps(node.entry, node.out, node.enterOut);
   }
   for (auto& child : node.children) Link(*child);
+  if (node.kind == TBodyNode::kIf && node.hasEntry && node.simple) {
+    // With what the branches made of their own steps.
+    const TBodyNode& thenBranch = *node.children[0];
+    const auto enter = [&node](bool has, const TSteps& steps, TSteps& out) {
+      return has && TgdStringParser::ComposeSteps(node.entry, steps, out);
+    };
+    node.hasEnterThen = enter(node.hasCondThen, node.condThen, node.enterThen);
+    node.hasEnterElse = enter(node.hasCondElse, node.condElse, node.enterElse);
+    node.hasEnterPast = enter(node.hasCondPast, node.condPast, node.enterPast);
+    node.hasEnterThenOut =
+        node.hasEnterThen && thenBranch.kind == TBodyNode::kAssign && thenBranch.simple &&
+        thenBranch.hasOut &&
+        TgdStringParser::ComposeSteps(node.enterThen, thenBranch.out, node.enterThenOut);
+  }
 }
 
 // ---- running a tree ----
+
+lv::Variant* TBodyCompiler::TargetOf(TgdInterpreter& in, const TBodyNode& node) {
+  return node.cell ? node.cell : &LocalItemCell(*in.LocalVariables->GetItem(node.local));
+}
 
 bool TBodyCompiler::Retake(TgdInterpreter& in, TCompiledBody& program,
                            const TgdStringParser::TStepsTaken& span) {
@@ -314,12 +334,69 @@ bool TBodyCompiler::Enter(TgdInterpreter& in, TCompiledBody& program, const TBod
                           bool& followed) {
   // An open gate asks for nothing: the statement's steps may be taken
   // with the ones before it.
-  if (!node.hasEntry || !GateOpen(in) || !Retake(in, program, node.entry)) return false;
+  if (!node.hasEntry || !GateOpen(in)) return false;
+  if (node.kind == TBodyNode::kIf && node.simple && EnterIf(in, program, node, followed))
+    return true;
+  if (node.hasEnterOut) {
+    // The whole assignment as one: its target and value first, then every
+    // step, then the write.
+    lv::Variant* target = TargetOf(in, node);
+    lv::Variant value;
+    if (Computed(in, node, value) && Retake(in, program, node.enterOut)) {
+      in.FAfterTerm = node.simple->afterTerm;
+      *target = lv::VarStore(std::move(value));
+      followed = true;
+      return true;
+    }
+  }
+  if (!Retake(in, program, node.entry)) return false;
   TgdRunContext& run = *in.FRun;
   ++run.NestDepth;
   followed = RunEntered(in, program, node);
   --run.NestDepth;
   return true;
+}
+
+bool TBodyCompiler::EnterIf(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                            bool& followed) {
+  lv::Variant condition;
+  if (!Computed(in, node, condition) || condition.Kind() != lv::VarKind::Boolean) return false;
+  const TBodyNode& thenBranch = *node.children[0];
+  if (condition.RawBool()) {
+    if (node.hasEnterThenOut) {
+      // The whole if as one: the branch's target and value first, then
+      // every step, then the write.
+      lv::Variant* target = TargetOf(in, thenBranch);
+      lv::Variant value;
+      if (Computed(in, thenBranch, value) && Retake(in, program, node.enterThenOut)) {
+        in.FAfterTerm = thenBranch.simple->afterTerm;
+        *target = lv::VarStore(std::move(value));
+        followed = node.hasFollow;
+        return true;
+      }
+    }
+    if (!node.hasEnterThen || !Retake(in, program, node.enterThen)) return false;
+    in.FAfterTerm = node.simple->afterTerm;
+    TgdRunContext& run = *in.FRun;
+    ++run.NestDepth;
+    followed = AfterThen(in, program, node, Entered(in, program, thenBranch));
+    --run.NestDepth;
+    return true;
+  }
+  if (node.hasEnterElse && Retake(in, program, node.enterElse)) {
+    in.FAfterTerm = node.simple->afterTerm;
+    TgdRunContext& run = *in.FRun;
+    ++run.NestDepth;
+    followed = Entered(in, program, *node.children[1]);
+    --run.NestDepth;
+    return true;
+  }
+  if (node.hasEnterPast && Retake(in, program, node.enterPast)) {
+    in.FAfterTerm = node.simple->afterTerm;
+    followed = node.hasFollow;
+    return true;
+  }
+  return false;
 }
 
 bool TBodyCompiler::Entered(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node) {
@@ -356,8 +433,7 @@ bool TBodyCompiler::RunEntered(TgdInterpreter& in, TCompiledBody& program, const
   if (node.kind == TBodyNode::kIf) return RunIf(in, program, node);
   // An assignment: the target is located before the value is computed,
   // and written once the value's steps are taken.
-  lv::Variant* target =
-      node.cell ? node.cell : &LocalItemCell(*in.LocalVariables->GetItem(node.local));
+  lv::Variant* target = TargetOf(in, node);
   lv::Variant value;
   bool followed = false;
   if (Computed(in, node, value)) {

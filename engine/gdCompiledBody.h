@@ -92,6 +92,17 @@ struct TBodyNode {
   // branch read without running and the follow.
   TgdStringParser::TStepsTaken condThen, condElse, condPast;
   bool hasCondThen = false, hasCondElse = false, hasCondPast = false;
+  // The same with the if's entry before them (entered from its block or
+  // branch with the gate open), and for a then branch that is an
+  // assignment of a simple value, with that branch whole and its follow
+  // (enterThenOut).
+  TgdStringParser::TStepsTaken enterThen, enterElse, enterPast, enterThenOut;
+  bool hasEnterThen = false, hasEnterElse = false, hasEnterPast = false;
+  bool hasEnterThenOut = false;
+  // kAssign of a simple value: its entry, its value's end and its follow
+  // as one.
+  TgdStringParser::TStepsTaken enterOut;
+  bool hasEnterOut = false;
   // kIf's condition, kAssign's value when it is a plain value and up to a
   // few operators on plain operands (what bodies compute most): its
   // program, read with the body, which the tree computes itself (Computed).
@@ -174,6 +185,11 @@ struct TBodyCompiler {
   // holds; false when not (nothing done).
   static bool Enter(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
                     bool& followed);
+  // Enter for an if whose condition is simple: the condition computed
+  // first, its entry taken with the steps the outcome goes on with; false
+  // when that cannot be done (nothing done).
+  LV_BODY_RUN_PART bool EnterIf(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
+                                bool& followed);
   // Enter's part after the entry's steps (an if's branch entered with the
   // condition's end).
   static bool Entered(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node);
@@ -206,6 +222,8 @@ struct TBodyCompiler {
   // not cover, `value` what the steps before left.
   [[gnu::noinline]] static bool SimpleRest(TgdInterpreter& in, const TCompiledExpr& simple,
                                            size_t from, lv::Variant& value);
+  // An assignment's target: a fixed local's place or the cell.
+  LV_BODY_RUN_PART lv::Variant* TargetOf(TgdInterpreter& in, const TBodyNode& node);
   // Takes `span` again when it still can; false otherwise.
   LV_BODY_RUN_PART bool Retake(TgdInterpreter& in, TCompiledBody& program,
                                const TgdStringParser::TStepsTaken& span);
