@@ -11,6 +11,8 @@
 // "兀" is A4 61).
 #include "platform/cp950.h"
 
+#include <cstring>
+
 namespace lv::cp950 {
 
 namespace {
@@ -96,9 +98,17 @@ void LowerCaseInPlace(std::string& s) {
 }
 
 bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
+  // Eight bytes at a time: every text stored in a variable is asked.
+  const char* p = s.data();
+  size_t n = s.size();
+  uint64_t high = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    high |= word;
+  }
+  for (; n > 0; ++p, --n) high |= static_cast<unsigned char>(*p);
+  return (high & 0x8080808080808080ull) == 0;
 }
 
 int CompareText(std::string_view a, std::string_view b) {

@@ -103,6 +103,16 @@ TEST(Cp950Ascii, ChangesWidthOnlyForAsciiTexts) {
     EXPECT_TRUE(NarrowAscii(wide, narrow)) << c.bytes;
     EXPECT_EQ(narrow, c.bytes);
   }
+  // Longer texts are read eight bytes at a time: a high byte anywhere,
+  // inside a word or in the bytes after the last one, is found.
+  for (size_t length = 1; length <= 20; ++length) {
+    EXPECT_TRUE(IsAscii(std::string(length, 'a'))) << length;
+    for (size_t at = 0; at < length; ++at) {
+      std::string text(length, 'a');
+      text[at] = '\x80';
+      EXPECT_FALSE(IsAscii(text)) << length << " " << at;
+    }
+  }
   std::string out;
   for (const std::u16string& w : {std::u16string(u"\u0080"), std::u16string(u"ab\u4E59"),
                                   std::u16string(u"\u4E59ab"), std::u16string(u"\uFF41")})
