@@ -3,8 +3,9 @@
 // reading again that a run which gives up hands over to.
 //
 // In this file, in order: TExprRecorder and the hooks; Compile; the run
-// (TRunning, ScansHoldSlow, RunProgram); the reading again (TReplayScope,
-// Replayed); Claim and the entries (Evaluate, CallStatement, Run).
+// (TRunning, ScansHoldSlow, TPendingOutcome, RunProgram); the reading again
+// (TReplayScope, Replayed); Claim and the entries (Evaluate, CallStatement,
+// Run, GaveUpAfterCalls).
 #include "engine/gdCompiledExpr.h"
 
 #include <algorithm>
@@ -302,88 +303,104 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
   int32_t sp = 0;
   if (!ScansHold(parser, program)) return false;
   std::conditional_t<kCalls, TPendingOutcome, TNoOutcome> last;
+  // Threaded dispatch: each step's code jumps to the next step's own
+  // (one indirect jump per step, each with its own history to be
+  // predicted by), in the order of TExprInstr::TCode.
+  static const void* const kStep[] = {
+      &&literal, &&cell,    &&local,    &&varRef, &&negate,    &&negate,    &&arith,
+      &&compare, &&checkOr, &&checkAnd, &&call,   &&arithWith, &&arithWith,
+  };
+  static_assert(sizeof(kStep) / sizeof(kStep[0]) == TExprInstr::kCompareWith + 1,
+                "one entry per code");
+  const TExprInstr* step = program.code.data();
+  const TExprInstr* const stop = step + program.code.size();
+#define LV_NEXT_STEP()             \
+  do {                             \
+    if (++step == stop) goto done; \
+    goto* kStep[step->code];       \
+  } while (0)
   try {
-    for (const TExprInstr& step : program.code) {
-      switch (step.code) {
-        case TExprInstr::kLiteral:
-          s[sp++] = program.literals[static_cast<size_t>(step.index)];
-          break;
-        case TExprInstr::kCell:
-          s[sp++] = *step.cell;
-          break;
-        case TExprInstr::kLocal:
-          s[sp++] = LocalItemCell(*in.LocalVariables->GetItem(step.index));
-          break;
-        case TExprInstr::kVarRef:
-          s[sp++] = lv::Variant::RefTo(step.cell);
-          break;
-        case TExprInstr::kNegate:
-        case TExprInstr::kNot: {
-          lv::Variant& operand = s[sp - 1];
-          if (operand.IsNull()) return last.GiveUp(exprs, parser);
-          operand = step.code == TExprInstr::kNegate ? lv::VarNegate(operand) : lv::VarNot(operand);
-          break;
-        }
-        case TExprInstr::kArith: {
-          lv::Variant& right = s[--sp];
-          lv::Variant& left = s[sp - 1];
-          if (IntegerOperation(step.integer, left, right)) break;
-          if (right.IsEmpty()) return last.GiveUp(exprs, parser);
-          if (in.FAutoNullConvert) in.NULLConvert(left, right);
-          ApplyArithOperator(step.op, left, right);
-          right = lv::Variant();
-          break;
-        }
-        case TExprInstr::kCompare: {
-          lv::Variant& right = s[--sp];
-          if (IntegerOperation(step.integer, s[sp - 1], right)) break;
-          if (right.IsEmpty()) return last.GiveUp(exprs, parser);
-          ApplyCompareOperator(step.op, s[sp - 1], right);
-          right = lv::Variant();
-          break;
-        }
-        case TExprInstr::kArithWith:
-        case TExprInstr::kCompareWith:
-          if (!ApplyWith(in, program, step, s[sp - 1])) return last.GiveUp(exprs, parser);
-          break;
-        case TExprInstr::kCheckOr:
-          if (!in.FCompleteBooleanEval && IsBooleanValue(s[sp - 1], true))
-            return last.GiveUp(exprs, parser);
-          break;
-        case TExprInstr::kCheckAnd:
-          if (!in.FCompleteBooleanEval && IsBooleanValue(s[sp - 1], false))
-            return last.GiveUp(exprs, parser);
-          break;
-        case TExprInstr::kCall: {
-          if constexpr (!kCalls) return false;  // (it has none)
-          const TExprCall& call = program.calls[static_cast<size_t>(step.index)];
-          if (!parser.CanRetakeKept(call.before)) return last.GiveUp(exprs, parser);
-          last.Flush(exprs, parser);
-          parser.RetakeSteps(call.before);
-          in.FRun->ExprDepth = depth + call.depth;
-          sp -= call.argc;
-          lv::Variant result;
-          try {
-            result = CallWithValues(in, *call.proc, call.kind, s + sp, call.argc);
-          } catch (...) {
-            exprs.Outcomes.push_back({lv::Variant(), parser.SaveSteps(), std::current_exception()});
-            return false;
-          }
-          last.Set(result);
-          s = exprs.Stack.data() + base;
-          for (int32_t i = 1; i < call.argc; ++i) s[sp + i] = lv::Variant();
-          s[sp++] = std::move(result);
-          // What the rest of the program found may mean something else now,
-          // or be scanned no more.
-          if (parser.Vocabulary().Current() != version || !ScansHold(parser, program))
-            return last.GiveUp(exprs, parser);
-          break;
-        }
-      }
+    if (step == stop) goto done;
+    goto* kStep[step->code];
+  literal:
+    s[sp++] = program.literals[static_cast<size_t>(step->index)];
+    LV_NEXT_STEP();
+  cell:
+    s[sp++] = *step->cell;
+    LV_NEXT_STEP();
+  local:
+    s[sp++] = LocalItemCell(*in.LocalVariables->GetItem(step->index));
+    LV_NEXT_STEP();
+  varRef:
+    s[sp++] = lv::Variant::RefTo(step->cell);
+    LV_NEXT_STEP();
+  negate : {
+    lv::Variant& operand = s[sp - 1];
+    if (operand.IsNull()) return last.GiveUp(exprs, parser);
+    operand = step->code == TExprInstr::kNegate ? lv::VarNegate(operand) : lv::VarNot(operand);
+    LV_NEXT_STEP();
+  }
+  arith : {
+    lv::Variant& right = s[--sp];
+    lv::Variant& left = s[sp - 1];
+    if (!IntegerOperation(step->integer, left, right)) {
+      if (right.IsEmpty()) return last.GiveUp(exprs, parser);
+      if (in.FAutoNullConvert) in.NULLConvert(left, right);
+      ApplyArithOperator(step->op, left, right);
+      right = lv::Variant();
     }
+    LV_NEXT_STEP();
+  }
+  compare : {
+    lv::Variant& right = s[--sp];
+    if (!IntegerOperation(step->integer, s[sp - 1], right)) {
+      if (right.IsEmpty()) return last.GiveUp(exprs, parser);
+      ApplyCompareOperator(step->op, s[sp - 1], right);
+      right = lv::Variant();
+    }
+    LV_NEXT_STEP();
+  }
+  arithWith:
+    if (!ApplyWith(in, program, *step, s[sp - 1])) return last.GiveUp(exprs, parser);
+    LV_NEXT_STEP();
+  checkOr:
+    if (!in.FCompleteBooleanEval && IsBooleanValue(s[sp - 1], true))
+      return last.GiveUp(exprs, parser);
+    LV_NEXT_STEP();
+  checkAnd:
+    if (!in.FCompleteBooleanEval && IsBooleanValue(s[sp - 1], false))
+      return last.GiveUp(exprs, parser);
+    LV_NEXT_STEP();
+  call : {
+    if constexpr (!kCalls) return false;  // (it has none)
+    const TExprCall& call = program.calls[static_cast<size_t>(step->index)];
+    if (!parser.CanRetakeKept(call.before)) return last.GiveUp(exprs, parser);
+    last.Flush(exprs, parser);
+    parser.RetakeSteps(call.before);
+    in.FRun->ExprDepth = depth + call.depth;
+    sp -= call.argc;
+    lv::Variant result;
+    try {
+      result = CallWithValues(in, *call.proc, call.kind, s + sp, call.argc);
+    } catch (...) {
+      exprs.Outcomes.push_back({lv::Variant(), parser.SaveSteps(), std::current_exception()});
+      return false;
+    }
+    last.Set(result);
+    s = exprs.Stack.data() + base;
+    for (int32_t i = 1; i < call.argc; ++i) s[sp + i] = lv::Variant();
+    s[sp++] = std::move(result);
+    // What the rest of the program found may mean something else now, or
+    // be scanned no more.
+    if (parser.Vocabulary().Current() != version || !ScansHold(parser, program))
+      return last.GiveUp(exprs, parser);
+    LV_NEXT_STEP();
+  }
+  done:;
   } catch (...) {
     return last.GiveUp(exprs, parser);  // the parser raises it again, placed and wrapped
   }
+#undef LV_NEXT_STEP
   if (!parser.CanRetakeKept(program.end)) return last.GiveUp(exprs, parser);
   parser.RetakeSteps(program.end);
   value = std::move(s[0]);

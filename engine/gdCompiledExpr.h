@@ -74,7 +74,7 @@ struct TExprInstr {
     // global or local read where it is (`operand` says which; `index` or
     // `cell` says where), not pushed first.
     kArithWith,
-    kCompareWith,
+    kCompareWith,  // the last (RunProgram's dispatch table follows this order)
   };
   TCode code;
   uint8_t op = 0;                 // kArith, kCompare and their ...With: the operator
