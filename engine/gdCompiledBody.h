@@ -21,6 +21,15 @@
 // inside leaves everything where the parser would have left it, because
 // every step up to it was taken as the parser takes it.
 //
+// Where nothing can look at the scanner in between, spans composed
+// beforehand (Link) are taken as one: a statement's first span with the
+// steps up to it, its last with the steps of the statements it ends (its
+// follow), an if's entry with its condition's end and the first steps of
+// the branch chosen, the condition (and a simple value) computed first.
+// That needs the gate open (no host attached, nothing requested): its one
+// check then stands for the statements so entered, and a value is written
+// after the steps, as the parser writes it.
+//
 // A span that can no longer be retaken (the vocabulary changed, a
 // remembered scan was overwritten) hands the rest of its statement, and of
 // every statement around it, back to the parser at that point: the parser
