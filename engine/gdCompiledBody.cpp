@@ -67,6 +67,15 @@ bool IsSimple(const TCompiledExpr& p) {
   return true;
 }
 
+// Whether storing `value` cannot fail. A text is stored in its wide form,
+// and bytes code page 950 does not have raise there: where the parser
+// raises it, after the value's end and before any step after it, so a
+// value that may raise is written before the steps after it are taken.
+bool StoresSafely(const lv::Variant& value) {
+  const lv::VarKind kind = value.Kind();
+  return kind != lv::VarKind::String && kind != lv::VarKind::Ref;
+}
+
 // Whether a node's parts are those its kind is run with.
 bool WellFormed(const TBodyNode& n) {
   const size_t spans = n.spans.size(), children = n.children.size();
@@ -342,7 +351,7 @@ bool TBodyCompiler::Enter(TgdInterpreter& in, TCompiledBody& program, const TBod
     // step, then the write.
     lv::Variant* target = TargetOf(in, node);
     lv::Variant value;
-    if (Computed(in, node, value) && Retake(in, program, node.enterOut)) {
+    if (Computed(in, node, value) && StoresSafely(value) && Retake(in, program, node.enterOut)) {
       in.FAfterTerm = node.simple->afterTerm;
       *target = lv::VarStore(std::move(value));
       followed = true;
@@ -368,7 +377,8 @@ bool TBodyCompiler::EnterIf(TgdInterpreter& in, TCompiledBody& program, const TB
       // every step, then the write.
       lv::Variant* target = TargetOf(in, thenBranch);
       lv::Variant value;
-      if (Computed(in, thenBranch, value) && Retake(in, program, node.enterThenOut)) {
+      if (Computed(in, thenBranch, value) && StoresSafely(value) &&
+          Retake(in, program, node.enterThenOut)) {
         in.FAfterTerm = thenBranch.simple->afterTerm;
         *target = lv::VarStore(std::move(value));
         followed = node.hasFollow;
@@ -437,7 +447,7 @@ bool TBodyCompiler::RunEntered(TgdInterpreter& in, TCompiledBody& program, const
   lv::Variant value;
   bool followed = false;
   if (Computed(in, node, value)) {
-    if (node.hasOut && Retake(in, program, node.out)) {
+    if (node.hasOut && StoresSafely(value) && Retake(in, program, node.out)) {
       followed = true;
     } else if (!Retake(in, program, node.simple->end)) {
       *target = lv::VarStore(in.ExecuteExpression());

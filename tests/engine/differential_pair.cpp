@@ -197,7 +197,10 @@ std::string Difference(const std::vector<std::string>& caching,
 }  // namespace
 
 std::string Pair::Step(const std::string& script, Pass pass, bool* ok) {
-  const std::string text = Cp(script);
+  return StepText(Cp(script), pass, ok);
+}
+
+std::string Pair::StepText(const std::string& text, Pass pass, bool* ok) {
   auto once = [&](Side& side) {
     side.interp.SetSource(text);
     const bool passed = pass == Pass::Check ? side.interp.SyntaxCheck() : side.interp.Run();

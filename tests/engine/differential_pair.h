@@ -62,6 +62,8 @@ struct Pair {
   // differs afterwards, "" when nothing does. `ok` gets the caching side's
   // outcome.
   std::string Step(const std::string& script, Pass pass, bool* ok = nullptr);
+  // Step for a script already in code page 950 (bytes UTF-8 cannot say).
+  std::string StepText(const std::string& text, Pass pass, bool* ok = nullptr);
 
   Settings settings;  // both sides' settings
   Side caching;       // the normal path

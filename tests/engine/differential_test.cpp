@@ -333,6 +333,10 @@ TEST(Differential, StatementsReadAgainWithoutRunningActAlikeOnBothPaths) {
        "  if n mod 2 = 1 then result := n\nend;\n"
        "var i, x: Integer;\nbegin\n  for i := 1 to 8 do x := x + g(i) + h(i);\n"
        "  x := x div (i - 8)\nend"},
+      {"a routine's last assignment cut short after a call, on one line", false,
+       "function h(n: Integer): Integer; begin result := n mod 3 end; "
+       "var i, x, b: Integer; procedure g(n: Integer); begin b := (h(n) > 0) or (n > 100) end; "
+       "begin for i := 1 to 8 do begin g(i); if b then x := x + 1 end; x := x div (i - 8) end"},
       {"a skipped branch just before the end", false,
        "var i, x: Integer;\nbegin\n  for i := 1 to 3 do if i > 5 then\n    x := 1\nend"},
       {"a skipped branch with a grammar error", false,
@@ -345,6 +349,27 @@ TEST(Differential, StatementsReadAgainWithoutRunningActAlikeOnBothPaths) {
     Pair pair(settings);
     CompareScript(pair, GeneratedScript{c.script, ""},
                   std::string("skipped statements '") + c.name + "'", log);
+  }
+}
+
+TEST(Differential, ATextThatCannotBeStoredFailsWhereTheParserFailsIt) {
+  // Storing a text converts it to its wide form, which a byte sequence
+  // code page 950 does not have fails: in a compiled body, in an if's then
+  // branch taken with the if (g) and in an assignment taken on its own
+  // (h, behind a condition with a call), after calls that stored well.
+  const std::string routines =
+      "function g(n: Integer): String;\nbegin\n"
+      "  if n > 3 then result := 'a\x81 b' else result := 'ok'\nend;\n"
+      "function one(n: Integer): Integer;\nbegin\n  result := n\nend;\n"
+      "function h(n: Integer): String;\nbegin\n  result := 'ok';\n"
+      "  if one(n) > 3 then\n    result := 'a\x81 b'\nend;\n"
+      "var i: Integer; s: String;\n";
+  for (const char* routine : {"g", "h"}) {
+    const std::string text = routines + "begin\n  for i := 1 to 6 do s := " + routine + "(i)\nend";
+    Pair pair(Settings{});
+    bool ok = true;
+    EXPECT_EQ(pair.StepText(text, Pass::Run, &ok), "") << routine;
+    EXPECT_FALSE(ok);
   }
 }
 
