@@ -67,13 +67,12 @@ bool IsSimple(const TCompiledExpr& p) {
   return true;
 }
 
-// Whether storing `value` cannot fail. A text is stored in its wide form,
-// and bytes code page 950 does not have raise there: where the parser
-// raises it, after the value's end and before any step after it, so a
-// value that may raise is written before the steps after it are taken.
-bool StoresSafely(const lv::Variant& value) {
-  const lv::VarKind kind = value.Kind();
-  return kind != lv::VarKind::String && kind != lv::VarKind::Ref;
+// Whether a kept program still saves more than it costs: one that gives
+// up too often (as a slot's program is dropped) is left to the
+// expression's usual path.
+bool Worth(const TCompiledExpr& program) {
+  return program.runs < TgdExprCache::kFallbackTrial ||
+         program.fallbacks * TgdExprCache::kFallbackShare <= program.runs;
 }
 
 // Whether a node's parts are those its kind is run with.
@@ -187,7 +186,11 @@ void TBodyCompiler::Expression(TgdInterpreter& in) {
   TBodyNode& node = *rec->open.back();
   rec->CloseSpan(parser, node);
   std::unique_ptr<TCompiledExpr> simple = TExprCompiler::CompileHere(in);
-  if (simple && IsSimple(*simple)) node.simple = std::move(simple);
+  if (simple && IsSimple(*simple)) {
+    node.simple = std::move(simple);
+  } else if (simple && node.kind == TBodyNode::kAssign) {
+    node.owned = std::move(simple);  // kept when the statement has a follow (Link)
+  }
   in.ParseExpression(false);
   rec->mark = parser.MarkSpan();
 }
@@ -282,6 +285,18 @@ void TBodyCompiler::Link(TBodyNode& node) {
         node.hasCondPast = TgdStringParser::ComposeSteps(condition->end, steps, node.condPast);
       }
     }
+  } else if (node.kind == TBodyNode::kAssign && node.owned) {
+    // The program's end becomes its end with the follow; its own end stays
+    // for a value whose store may raise.
+    TCompiledExpr& owned = *node.owned;
+    TSteps end;
+    if (node.hasFollow && withFollow(owned.end, end)) {
+      owned.plainEnd = owned.end;
+      owned.hasPlainEnd = true;
+      owned.end = end;
+    } else {
+      node.owned.reset();
+    }
   } else if (node.kind == TBodyNode::kAssign && node.simple) {
     node.hasOut = node.hasFollow && withFollow(node.simple->end, node.out);
     node.hasEnterOut = node.hasEntry && node.hasOut &&
@@ -351,7 +366,8 @@ bool TBodyCompiler::Enter(TgdInterpreter& in, TCompiledBody& program, const TBod
     // step, then the write.
     lv::Variant* target = TargetOf(in, node);
     lv::Variant value;
-    if (Computed(in, node, value) && StoresSafely(value) && Retake(in, program, node.enterOut)) {
+    if (Computed(in, node, value) && lv::VarStoreCannotRaise(value) &&
+        Retake(in, program, node.enterOut)) {
       in.FAfterTerm = node.simple->afterTerm;
       *target = lv::VarStore(std::move(value));
       followed = true;
@@ -377,7 +393,7 @@ bool TBodyCompiler::EnterIf(TgdInterpreter& in, TCompiledBody& program, const TB
       // every step, then the write.
       lv::Variant* target = TargetOf(in, thenBranch);
       lv::Variant value;
-      if (Computed(in, thenBranch, value) && StoresSafely(value) &&
+      if (Computed(in, thenBranch, value) && lv::VarStoreCannotRaise(value) &&
           Retake(in, program, node.enterThenOut)) {
         in.FAfterTerm = thenBranch.simple->afterTerm;
         *target = lv::VarStore(std::move(value));
@@ -447,13 +463,19 @@ bool TBodyCompiler::RunEntered(TgdInterpreter& in, TCompiledBody& program, const
   lv::Variant value;
   bool followed = false;
   if (Computed(in, node, value)) {
-    if (node.hasOut && StoresSafely(value) && Retake(in, program, node.out)) {
+    if (node.hasOut && lv::VarStoreCannotRaise(value) && Retake(in, program, node.out)) {
       followed = true;
     } else if (!Retake(in, program, node.simple->end)) {
       *target = lv::VarStore(in.ExecuteExpression());
       return false;
     }
     in.FAfterTerm = node.simple->afterTerm;
+  } else if (TCompiledExpr* owned = node.owned.get();
+             owned && TExprCompiler::OwnedRunnable(in) && Worth(*owned)) {
+    // Its end was taken with the follow unless the value's store may
+    // raise.
+    followed = TExprCompiler::RunOwned(in, *owned, program.version, value) &&
+               lv::VarStoreCannotRaise(value);
   } else {
     value = in.ExecuteExpression();
   }

@@ -27,8 +27,10 @@
 // follow), an if's entry with its condition's end and the first steps of
 // the branch chosen, the condition (and a simple value) computed first.
 // That needs the gate open (no host attached, nothing requested): its one
-// check then stands for the statements so entered, and a value is written
-// after the steps, as the parser writes it.
+// check then stands for the statements so entered. A value is written
+// after the steps, as the parser writes it; one whose store may raise (a
+// text with bytes code page 950 does not have) is taken with its end
+// alone, so that it raises where the parser raises it.
 //
 // A span that can no longer be retaken (the vocabulary changed, a
 // remembered scan was overwritten) hands the rest of its statement, and of
@@ -91,8 +93,8 @@ struct TBodyNode {
   TgdStringParser::TStepsTaken follow;
   bool hasFollow = false;
   // This statement's last steps with its follow, taken as one: a block's
-  // end; an assignment's simple value's end; an if's steps after its then
-  // branch (afterThen).
+  // end; an assignment's simple value's end (another value's is its owned
+  // program's end); an if's steps after its then branch (afterThen).
   TgdStringParser::TStepsTaken out;
   bool hasOut = false;
   // kIf with a simple condition: the condition's end with the steps the
@@ -116,6 +118,10 @@ struct TBodyNode {
   // few operators on plain operands (what bodies compute most): its
   // program, read with the body, which the tree computes itself (Computed).
   std::unique_ptr<TCompiledExpr> simple;
+  // kAssign's value when it is not simple and the statement has a follow:
+  // its program, read with the body, which the tree runs itself
+  // (TExprCompiler::RunOwned), its end taken with the follow (Link).
+  std::unique_ptr<TCompiledExpr> owned;
   std::vector<std::unique_ptr<TBodyNode>> children;  // the nested statements, in order
 };
 

@@ -4,8 +4,8 @@
 //
 // In this file, in order: TExprRecorder and the hooks; Compile; the run
 // (TRunning, ScansHoldSlow, TPendingOutcome, RunProgram); the reading again
-// (TReplayScope, Replayed); Claim and the entries (Evaluate, CallStatement,
-// Run, GaveUpAfterCalls).
+// (TReplayScope, Replayed); Claim and the entries (OwnedRunnable, RunOwned,
+// Evaluate, CallStatement, Run, GaveUpAfterCalls).
 #include "engine/gdCompiledExpr.h"
 
 #include <algorithm>
@@ -246,7 +246,7 @@ bool TExprCompiler::ScansHoldSlow(const TgdStringParser& parser, TCompiledExpr& 
       all &= steps.pushed[i].scan->key == steps.pushed[i].key;
     return all;
   };
-  if (!holds(program.end)) return false;
+  if (!holds(program.end) || (program.hasPlainEnd && !holds(program.plainEnd))) return false;
   for (const TExprCall& call : program.calls)
     if (!holds(call.before)) return false;
   program.overwrites = parser.MemoOverwrites();
@@ -401,8 +401,12 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
     return last.GiveUp(exprs, parser);  // the parser raises it again, placed and wrapped
   }
 #undef LV_NEXT_STEP
-  if (!parser.CanRetakeKept(program.end)) return last.GiveUp(exprs, parser);
-  parser.RetakeSteps(program.end);
+  // (Only kept programs have a plain end, and they are run with calls.)
+  const TgdStringParser::TStepsTaken& end =
+      kCalls && program.hasPlainEnd && !lv::VarStoreCannotRaise(s[0]) ? program.plainEnd
+                                                                      : program.end;
+  if (!parser.CanRetakeKept(end)) return last.GiveUp(exprs, parser);
+  parser.RetakeSteps(end);
   value = std::move(s[0]);
   return true;
 }
@@ -475,6 +479,40 @@ const TExprCompiler::TReading TExprCompiler::kExpression = {ReadExpression};
 std::unique_ptr<TCompiledExpr> TExprCompiler::CompileHere(TgdInterpreter& in) {
   TgdExprCache::TSlot slot;
   return Compile(in, slot, kExpression);
+}
+
+bool TExprCompiler::OwnedRunnable(const TgdInterpreter& in) {
+  const TgdExprCache& exprs = *in.FExprs;
+  return in.StringParser.DefersHistory() &&
+         !(exprs.Replay.Depth >= 0 && exprs.Replay.Depth == in.FRun->CallDepth());
+}
+
+bool TExprCompiler::RunOwned(TgdInterpreter& in, TCompiledExpr& program, uint64_t version,
+                             lv::Variant& value) {
+  TgdExprCache& exprs = *in.FExprs;
+  TgdStringParser& parser = in.StringParser;
+  TgdRunContext& run = *in.FRun;
+  const TgdStringParser::TStepState start = parser.SaveSteps();
+  const int depth = run.ExprDepth;
+  const size_t outcomes = exprs.Outcomes.size();
+  bool ran;
+  {
+    const TRunning running(exprs, program);
+    ran = RunProgram<true>(in, program, version, running.base, depth, value);
+  }
+  ++program.runs;
+  run.ExprDepth = depth;
+  if (ran) {
+    if (exprs.Outcomes.size() != outcomes) exprs.Outcomes.resize(outcomes);
+    in.FAfterTerm = program.afterTerm;
+    return true;
+  }
+  ++program.fallbacks;
+  // Read again from the start; the calls made are taken from the record.
+  parser.RestoreSteps(start);
+  const TReplayScope replay(exprs, run.CallDepth(), outcomes);
+  value = in.ParseExpression(true);
+  return false;
 }
 
 lv::Variant TExprCompiler::Evaluate(TgdInterpreter& in, TgdExprCache::TSlot& slot) {

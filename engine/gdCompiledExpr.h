@@ -100,8 +100,13 @@ struct TCompiledExpr {
   std::vector<lv::Variant> literals;  // the literals' values, made once
   std::vector<TExprCall> calls;
   TgdStringParser::TStepsTaken end;  // the steps from the last call (or the start) to the end
-  TTokenKind afterTerm = tkEOF;      // what the reading left in FAfterTerm
-  int32_t slots = 0;                 // stack slots the program needs
+  // A program a compiled body keeps, whose end takes the steps after the
+  // expression too: the expression's own end, taken in its place when the
+  // value's store may raise (it is raised before those steps).
+  TgdStringParser::TStepsTaken plainEnd;
+  bool hasPlainEnd = false;
+  TTokenKind afterTerm = tkEOF;  // what the reading left in FAfterTerm
+  int32_t slots = 0;             // stack slots the program needs
   // The scanner's MemoOverwrites() when every scan the spans refer to was
   // last known to be remembered still.
   uint64_t overwrites = 0;
@@ -245,6 +250,17 @@ struct TExprCompiler {
   // a caller that keeps it itself (a compiled body), or null when it makes
   // none. Whatever the reading does to the scanner is undone.
   static std::unique_ptr<TCompiledExpr> CompileHere(TgdInterpreter& in);
+  // Runs such a program, kept by its caller, as Evaluate runs a slot's,
+  // under the caller's vocabulary `version` (the caller checks
+  // OwnedRunnable first): true with its value; false when it gave up and
+  // the parser read the expression (`value` the parser's, the calls made
+  // taken from the record).
+  static bool RunOwned(TgdInterpreter& in, TCompiledExpr& program, uint64_t version,
+                       lv::Variant& value);
+  // Whether a kept program may run now: the history deferred, and no
+  // reading again of an expression at this call depth in progress (its
+  // calls come from the record in order).
+  static bool OwnedRunnable(const TgdInterpreter& in);
 
   // The call the parser is about to make while an expression is read again:
   // true with its value (or raising its error) when the record has it.

@@ -111,6 +111,11 @@ inline bool IsStoredKind(VarKind kind) {
       return false;
   }
 }
+// Whether VarStore of `v` cannot raise: a text is stored in its wide form,
+// and bytes code page 950 does not have raise there.
+inline bool VarStoreCannotRaise(const Variant& v) {
+  return v.Kind() != VarKind::String && v.Kind() != VarKind::Ref;
+}
 inline Variant VarStore(Variant&& v) {
   return IsStoredKind(v.Kind()) ? std::move(v) : VarStoreConverted(v);
 }

@@ -355,20 +355,23 @@ TEST(Differential, StatementsReadAgainWithoutRunningActAlikeOnBothPaths) {
 TEST(Differential, ATextThatCannotBeStoredFailsWhereTheParserFailsIt) {
   // Storing a text converts it to its wide form, which a byte sequence
   // code page 950 does not have fails: in a compiled body, in an if's then
-  // branch taken with the if (g) and in an assignment taken on its own
-  // (h, behind a condition with a call), after calls that stored well.
+  // branch taken with the if (g), in an assignment taken on its own (h,
+  // behind a condition with a call) and in a value with a call (k: the
+  // second byte of 我), after calls that stored well.
   const std::string routines =
       "function g(n: Integer): String;\nbegin\n"
       "  if n > 3 then result := 'a\x81 b' else result := 'ok'\nend;\n"
       "function one(n: Integer): Integer;\nbegin\n  result := n\nend;\n"
       "function h(n: Integer): String;\nbegin\n  result := 'ok';\n"
       "  if one(n) > 3 then\n    result := 'a\x81 b'\nend;\n"
-      "var i: Integer; s: String;\n";
-  for (const char* routine : {"g", "h"}) {
-    const std::string text = routines + "begin\n  for i := 1 to 6 do s := " + routine + "(i)\nend";
+      "function k(t: String; n: Integer): String;\nbegin\n  result := Copy(t, 7 - n, 1)\nend;\n"
+      "var i: Integer; s, w: String;\n";
+  for (const char* call : {"g(i)", "h(i)", "k(w, i)"}) {
+    const std::string text =
+        routines + "begin\n  w := #25105 + 'ab';\n  for i := 1 to 6 do s := " + call + "\nend";
     Pair pair(Settings{});
     bool ok = true;
-    EXPECT_EQ(pair.StepText(text, Pass::Run, &ok), "") << routine;
+    EXPECT_EQ(pair.StepText(text, Pass::Run, &ok), "") << call;
     EXPECT_FALSE(ok);
   }
 }
