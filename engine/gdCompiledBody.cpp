@@ -3,9 +3,9 @@
 // run, node by node, with the parser's tails where a span no longer holds.
 //
 // In this file, in order: TBodyRecorder and the hooks; Compile and Link;
-// the run (TargetOf, Retake, GateOpen, RunChild, Enter, EnterIf, RunNode, RunEntered,
-// Computed, RunBlock, RunIf, RunBranches, AfterThen, SkipBranch); Run, the
-// entry.
+// the run (TargetOf, Retake, GateOpen, RunChild, Enter, AssignWhole,
+// EnterIf, Entered, RunNode, RunEntered, Computed, RunBlock, RunIf, RunBranches,
+// AfterThen, SkipBranch); Run, the entry.
 #include "engine/gdCompiledBody.h"
 
 #include <string>
@@ -361,18 +361,9 @@ bool TBodyCompiler::Enter(TgdInterpreter& in, TCompiledBody& program, const TBod
   if (!node.hasEntry || !GateOpen(in)) return false;
   if (node.kind == TBodyNode::kIf && node.simple && EnterIf(in, program, node, followed))
     return true;
-  if (node.hasEnterOut) {
-    // The whole assignment as one: its target and value first, then every
-    // step, then the write.
-    lv::Variant* target = TargetOf(in, node);
-    lv::Variant value;
-    if (Computed(in, node, value) && lv::VarStoreCannotRaise(value) &&
-        Retake(in, program, node.enterOut)) {
-      in.FAfterTerm = node.simple->afterTerm;
-      *target = lv::VarStore(std::move(value));
-      followed = true;
-      return true;
-    }
+  if (node.hasEnterOut && AssignWhole(in, program, node, node.enterOut)) {
+    followed = true;
+    return true;
   }
   if (!Retake(in, program, node.entry)) return false;
   TgdRunContext& run = *in.FRun;
@@ -382,24 +373,28 @@ bool TBodyCompiler::Enter(TgdInterpreter& in, TCompiledBody& program, const TBod
   return true;
 }
 
+bool TBodyCompiler::AssignWhole(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& assign,
+                                const TgdStringParser::TStepsTaken& steps) {
+  lv::Variant* target = TargetOf(in, assign);
+  lv::Variant value;
+  if (!Computed(in, assign, value) || !lv::VarStoreCannotRaise(value) ||
+      !Retake(in, program, steps))
+    return false;
+  in.FAfterTerm = assign.simple->afterTerm;
+  *target = lv::VarStore(std::move(value));
+  return true;
+}
+
 bool TBodyCompiler::EnterIf(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
                             bool& followed) {
   lv::Variant condition;
   if (!Computed(in, node, condition) || condition.Kind() != lv::VarKind::Boolean) return false;
   const TBodyNode& thenBranch = *node.children[0];
   if (condition.RawBool()) {
-    if (node.hasEnterThenOut) {
-      // The whole if as one: the branch's target and value first, then
-      // every step, then the write.
-      lv::Variant* target = TargetOf(in, thenBranch);
-      lv::Variant value;
-      if (Computed(in, thenBranch, value) && lv::VarStoreCannotRaise(value) &&
-          Retake(in, program, node.enterThenOut)) {
-        in.FAfterTerm = thenBranch.simple->afterTerm;
-        *target = lv::VarStore(std::move(value));
-        followed = node.hasFollow;
-        return true;
-      }
+    // The whole if as one, with its then branch.
+    if (node.hasEnterThenOut && AssignWhole(in, program, thenBranch, node.enterThenOut)) {
+      followed = node.hasFollow;
+      return true;
     }
     if (!node.hasEnterThen || !Retake(in, program, node.enterThen)) return false;
     in.FAfterTerm = node.simple->afterTerm;

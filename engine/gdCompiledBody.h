@@ -200,6 +200,13 @@ struct TBodyCompiler {
   // holds; false when not (nothing done).
   static bool Enter(TgdInterpreter& in, TCompiledBody& program, const TBodyNode& node,
                     bool& followed);
+  // An assignment of a simple value taken whole by `steps` (its entry,
+  // its value's end and what follows, as one): the target and the value
+  // first, then the steps, then the write; false when the value is not
+  // computed, its store may raise or the steps do not hold (nothing done).
+  LV_BODY_RUN_PART bool AssignWhole(TgdInterpreter& in, TCompiledBody& program,
+                                    const TBodyNode& assign,
+                                    const TgdStringParser::TStepsTaken& steps);
   // Enter for an if whose condition is simple: the condition computed
   // first, its entry taken with the steps the outcome goes on with; false
   // when that cannot be done (nothing done).
