@@ -4,8 +4,8 @@
 //
 // In this file, in order: TBodyRecorder and the hooks; Compile and Link;
 // the run (TargetOf, Retake, GateOpen, RunChild, Enter, AssignWhole,
-// EnterIf, Entered, RunNode, RunEntered, Computed, RunBlock, RunIf, RunBranches,
-// AfterThen, SkipBranch); Run, the entry.
+// EnterIf, Entered, RunNode, RunEntered, Computed, RunBlock, RunIf,
+// RunBranches, AfterThen, SkipBranch); Run, the entry.
 #include "engine/gdCompiledBody.h"
 
 #include <string>
