@@ -6,6 +6,7 @@ BUILD        ?= build
 BUILD_SAN    ?= build-sanitize
 BUILD_TSAN   ?= build-tsan
 BUILD_BENCH  ?= build-release
+BUILD_TRAIN  ?= build-train
 BUILD_DIST   ?= build-dist
 BUILD_FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -58,9 +59,10 @@ run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target lorvane-workbench
 	@scripts/run-main $(BUILD)
 
+# A profile-guided Release build (trained in $(BUILD_TRAIN)), then every
+# benchmark program.
 bench: deps
-	cmake -S . -B $(BUILD_BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS)
-	cmake --build $(BUILD_BENCH) -j $(JOBS)
+	scripts/pgo-build $(BUILD_TRAIN) $(BUILD_BENCH) $(JOBS) -DLORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	@scripts/run-benchmarks $(BUILD_BENCH)
 
 # What is installed and packaged: a Release build without the tests.
@@ -98,4 +100,4 @@ format:
 	find platform runtime engine cli workbench tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_TSAN) $(BUILD_BENCH) $(BUILD_DIST) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_TSAN) $(BUILD_BENCH) $(BUILD_TRAIN) $(BUILD_DIST) $(BUILD_FUZZ)
