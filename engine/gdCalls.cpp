@@ -268,7 +268,16 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
       list.Refill(&proc, in.StringParser.Vocabulary().Current(),
                   static_cast<size_t>(count) + (kind == idDefineFunc ? 1 : 0))) {
     // The items of the routine's last call with this list, values empty.
-    for (int i = 0; i < count; ++i) list.GetItem(i)->Value = valueOf(i, *params.GetItem(i));
+    for (int i = 0; i < count; ++i) {
+      lv::Variant& value = list.ItemAt(i).Value;  // empty
+      const TCommandItem& param = params.ItemAt(i);
+      if (i >= argc)
+        value = lv::VarStore(param.Value);
+      else if (param.Code == 1)
+        value = std::move(args[i]);
+      else
+        lv::VarStoreInto(value, std::move(args[i]));
+    }
     return TRoutineCall::CallScriptRoutine(in, proc, kind, list, true);
   }
   if (count < argc) {

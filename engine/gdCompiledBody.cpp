@@ -322,7 +322,7 @@ void TBodyCompiler::Link(TBodyNode& node) {
 // ---- running a tree ----
 
 lv::Variant* TBodyCompiler::TargetOf(TgdInterpreter& in, const TBodyNode& node) {
-  return node.cell ? node.cell : &LocalItemCell(*in.LocalVariables->GetItem(node.local));
+  return node.cell ? node.cell : &LocalItemCell(in.LocalVariables->ItemAt(node.local));
 }
 
 bool TBodyCompiler::Retake(TgdInterpreter& in, TCompiledBody& program,
@@ -381,7 +381,7 @@ bool TBodyCompiler::AssignWhole(TgdInterpreter& in, TCompiledBody& program, cons
       !Retake(in, program, steps))
     return false;
   in.FAfterTerm = assign.simple->afterTerm;
-  *target = lv::VarStore(std::move(value));
+  lv::VarStoreInto(*target, std::move(value));
   return true;
 }
 
@@ -474,7 +474,7 @@ bool TBodyCompiler::RunEntered(TgdInterpreter& in, TCompiledBody& program, const
   } else {
     value = in.ExecuteExpression();
   }
-  *target = lv::VarStore(std::move(value));
+  lv::VarStoreInto(*target, std::move(value));
   return followed;
 }
 
@@ -483,14 +483,16 @@ bool TBodyCompiler::Computed(TgdInterpreter& in, const TBodyNode& node, lv::Vari
   // done before its last step, so giving up leaves nothing to undo).
   const TCompiledExpr* simple = node.simple.get();
   if (!simple) return false;
-  const auto& code = simple->code;
-  value = TExprCompiler::PlainOperand(in, *simple, code[0].code, code[0]);
-  size_t i = 1;
-  while (i < code.size() &&
-         IntegerOperation(code[i].integer, value,
-                          TExprCompiler::PlainOperand(in, *simple, code[i].operand, code[i])))
-    ++i;
-  return i == code.size() || SimpleRest(in, *simple, i, value);
+  // By pointer: the program's length is a division by the step's size.
+  const TExprInstr* const first = simple->code.data();
+  const TExprInstr* const stop = first + simple->code.size();
+  const TExprInstr* step = first;
+  value = TExprCompiler::PlainOperand(in, *simple, step->code, *step);
+  while (++step != stop &&
+         IntegerOperation(step->integer, value,
+                          TExprCompiler::PlainOperand(in, *simple, step->operand, *step))) {
+  }
+  return step == stop || SimpleRest(in, *simple, static_cast<size_t>(step - first), value);
 }
 
 bool TBodyCompiler::SimpleRest(TgdInterpreter& in, const TCompiledExpr& simple, size_t from,

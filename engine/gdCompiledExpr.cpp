@@ -329,7 +329,7 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
     s[sp++] = *step->cell;
     LV_NEXT_STEP();
   local:
-    s[sp++] = LocalItemCell(*in.LocalVariables->GetItem(step->index));
+    s[sp++] = LocalItemCell(in.LocalVariables->ItemAt(step->index));
     LV_NEXT_STEP();
   varRef:
     s[sp++] = lv::Variant::RefTo(step->cell);
@@ -347,7 +347,7 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
       if (right.IsEmpty()) return last.GiveUp(exprs, parser);
       if (in.FAutoNullConvert) in.NULLConvert(left, right);
       ApplyArithOperator(step->op, left, right);
-      right = lv::Variant();
+      right.Clear();
     }
     LV_NEXT_STEP();
   }
@@ -356,7 +356,7 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
     if (!IntegerOperation(step->integer, s[sp - 1], right)) {
       if (right.IsEmpty()) return last.GiveUp(exprs, parser);
       ApplyCompareOperator(step->op, s[sp - 1], right);
-      right = lv::Variant();
+      right.Clear();
     }
     LV_NEXT_STEP();
   }
@@ -388,7 +388,7 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
     }
     last.Set(result);
     s = exprs.Stack.data() + base;
-    for (int32_t i = 1; i < call.argc; ++i) s[sp + i] = lv::Variant();
+    for (int32_t i = 1; i < call.argc; ++i) s[sp + i].Clear();
     s[sp++] = std::move(result);
     // What the rest of the program found may mean something else now, or
     // be scanned no more.

@@ -276,7 +276,7 @@ struct TExprCompiler {
                                          TExprInstr::TCode code, const TExprInstr& step) {
     if (code == TExprInstr::kLiteral) return program.literals[static_cast<size_t>(step.index)];
     if (code == TExprInstr::kCell) return *step.cell;
-    return LocalItemCell(*in.LocalVariables->GetItem(step.index));
+    return LocalItemCell(in.LocalVariables->ItemAt(step.index));
   }
   // A kArithWith or kCompareWith step on `left`, as the parser's operator
   // does it; false when the program gives up there (an empty right

@@ -126,6 +126,13 @@ class Variant {
     return *this;
   }
   ~Variant() { Release(); }
+  // Empties the variant, as assigning Variant() would, without a
+  // temporary to move from and destroy.
+  void Clear() noexcept {
+    Release();
+    h_ = Head{VarKind::Empty};
+    i_ = 0;
+  }
 
   VarKind Kind() const noexcept { return h_.kind; }
   bool IsEmpty() const noexcept { return h_.kind == VarKind::Empty; }
@@ -142,8 +149,8 @@ class Variant {
   uint64_t RawUInt() const noexcept { return (uint64_t)i_; }
   double RawDouble() const noexcept { return d_; }  // Double and Date
   float RawSingle() const noexcept { return (float)d_; }
-  int64_t RawCurrency() const noexcept { return i_; }       // scaled by 10000
-  std::string_view RawString() const noexcept;              // String
+  int64_t RawCurrency() const noexcept { return i_; }  // scaled by 10000
+  std::string_view RawString() const noexcept;         // String
   // WideString. One held as bytes is widened, once, into a buffer beside
   // them; the text routines read such a text through TextBytes instead.
   std::u16string_view RawWide() const;
@@ -213,7 +220,8 @@ class Variant {
   // The bytes of a String, or of a WideString held as bytes.
   std::string_view OwnBytes() const noexcept;
   bool HasRep() const noexcept {
-    return h_.kind == VarKind::String || h_.kind == VarKind::WideString || h_.kind == VarKind::Array;
+    return h_.kind == VarKind::String || h_.kind == VarKind::WideString ||
+           h_.kind == VarKind::Array;
   }
 
   // What the union holds. One struct, so that a copy moves it in one step.

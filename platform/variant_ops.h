@@ -122,5 +122,12 @@ inline Variant VarStore(Variant&& v) {
 inline Variant VarStore(const Variant& v) {
   return IsStoredKind(v.Kind()) ? v : VarStoreConverted(v);
 }
+// `target = VarStore(std::move(v))` without the temporary between.
+inline void VarStoreInto(Variant& target, Variant&& v) {
+  if (IsStoredKind(v.Kind()))
+    target = std::move(v);
+  else
+    target = VarStoreConverted(v);
+}
 
 }  // namespace lv

@@ -23,8 +23,7 @@ const lv::Variant& ElementAt(const lv::Variant& array, int64_t index) {
 
 // A value as a variant array holds it: text as wide string.
 lv::Variant AsArrayElement(const lv::Variant& v) {
-  if (v.Kind() == lv::VarKind::String)
-    return lv::Variant::WideOf(v);
+  if (v.Kind() == lv::VarKind::String) return lv::Variant::WideOf(v);
   return v;
 }
 
@@ -56,7 +55,7 @@ void TCommandList::Clear() {
 }
 
 void TCommandList::Recycle() {
-  for (size_t i = 0; i < FCount; ++i) FItems[i]->Value = lv::Variant();
+  for (size_t i = 0; i < FCount; ++i) FItems[i]->Value.Clear();
   FCount = 0;
 }
 

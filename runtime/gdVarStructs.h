@@ -84,6 +84,9 @@ class TCommandList {
   TCommandItem* GetItem(int index) const {
     return index >= 0 && index < GetCount() ? FItems[static_cast<size_t>(index)].get() : nullptr;
   }
+  // Item `index`, which the caller knows is in 0..Count-1 (the compiled
+  // paths, whose indexes are the routine's fixed items): no range check.
+  TCommandItem& ItemAt(int index) const { return *FItems[static_cast<size_t>(index)]; }
   int GetCount() const { return static_cast<int>(FCount); }
   int Count() const { return GetCount(); }
   TCommandItem* Items(int index) const { return GetItem(index); }
