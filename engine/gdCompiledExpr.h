@@ -184,7 +184,7 @@ class TgdExprCache {
   }
 
  private:
-  TPositionSlots<TSlot, true> slots_;  // by start
+  TPositionSlots<TSlot> slots_;  // by start
 };
 
 // The making and running of programs, and the parsers' hooks.

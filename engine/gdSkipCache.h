@@ -48,5 +48,5 @@ class TgdSkipCache {
   TSlot& SlotFor(int32_t pos) { return slots_.SlotFor(pos); }
 
  private:
-  TPositionSlots<TSlot> slots_;  // made at the first statement remembered
+  TPositionSlots<TSlot> slots_;  // by the statement's start
 };

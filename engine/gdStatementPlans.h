@@ -40,5 +40,5 @@ class TgdStatementPlans {
   TSlot& SlotFor(int32_t pos) { return slots_.SlotFor(pos); }
 
  private:
-  TPositionSlots<TSlot> slots_;  // made at the first statement remembered
+  TPositionSlots<TSlot> slots_;  // by the statement's start
 };
