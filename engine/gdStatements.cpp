@@ -334,8 +334,8 @@ TStmtAction TStatementStart::ReadIdentStatement(TgdInterpreter& in, bool Execute
 
 namespace {
 
-[[gnu::noinline]] void StoreInto(lv::Variant* target, const lv::Variant& value) {
-  *target = lv::VarStore(value);
+[[gnu::noinline]] void StoreInto(lv::Variant* target, lv::Variant&& value) {
+  lv::VarStoreInto(*target, std::move(value));
 }
 
 }  // namespace

@@ -123,11 +123,17 @@ inline Variant VarStore(const Variant& v) {
   return IsStoredKind(v.Kind()) ? v : VarStoreConverted(v);
 }
 // `target = VarStore(std::move(v))` without the temporary between.
+// Inline for a 64-bit integer that fits 32 bits as well: what integer
+// literals make of the integers they meet on the way to a routine's
+// parameter or a variable.
 inline void VarStoreInto(Variant& target, Variant&& v) {
-  if (IsStoredKind(v.Kind()))
+  if (IsStoredKind(v.Kind())) {
     target = std::move(v);
-  else
+  } else if (v.Kind() == VarKind::Int64 && v.RawInt() == static_cast<int32_t>(v.RawInt())) {
+    target = Variant(static_cast<int32_t>(v.RawInt()));
+  } else {
     target = VarStoreConverted(v);
+  }
 }
 
 }  // namespace lv
