@@ -267,9 +267,11 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
   if (script && count >= argc &&
       list.Refill(&proc, in.StringParser.Vocabulary().Current(),
                   static_cast<size_t>(count) + (kind == idDefineFunc ? 1 : 0))) {
-    // The items of the routine's last call with this list, values empty.
+    // The items of the routine's last call with this list, each value
+    // stored over (a function's result emptied).
+    if (kind == idDefineFunc) list.ItemAt(count).Value.Clear();
     for (int i = 0; i < count; ++i) {
-      lv::Variant& value = list.ItemAt(i).Value;  // empty
+      lv::Variant& value = list.ItemAt(i).Value;
       const TCommandItem& param = params.ItemAt(i);
       if (i >= argc)
         value = lv::VarStore(param.Value);

@@ -237,15 +237,17 @@ bool TgdInterpreter::DoPass(bool Execute) {
   // written out when the pass ends, whichever way it ends.
   const TDeferredHistory deferred(StringParser);
   // The host's requests for this pass are done with when it ends, and what
-  // its compiled expressions held.
+  // its compiled expressions and its calls' argument lists held.
   struct PassEnd {
     TgdRunContext& run;
     TgdExprCache& exprs;
+    std::vector<std::unique_ptr<TCommandList>>& argLists;
     ~PassEnd() {
       run.EndPass();
       exprs.EndPass();
+      for (const std::unique_ptr<TCommandList>& list : argLists) list->ReleaseValues();
     }
-  } const passEnd{*FRun, *FExprs};
+  } const passEnd{*FRun, *FExprs, FArgLists};
   ErrorMessage.clear();
   StringParser.InitParser();
   ResetDepth();

@@ -54,9 +54,8 @@ void TCommandList::Clear() {
   FItems.clear();
 }
 
-void TCommandList::Recycle() {
-  for (size_t i = 0; i < FCount; ++i) FItems[i]->Value.Clear();
-  FCount = 0;
+void TCommandList::ReleaseValues() {
+  for (const std::unique_ptr<TCommandItem>& item : FItems) item->Value.Clear();
 }
 
 void TCommandList::Delete(int index) {

@@ -55,10 +55,14 @@ class TCommandList {
     item.Value = std::forward<V>(value);
   }
   void Clear();  // deletes every item, last first
-  // Empties the list like Clear, releasing every value, but keeps the
-  // items' storage for the next add: a list refilled again and again (the
-  // interpreter's argument lists) allocates nothing once warm.
-  void Recycle();
+  // Empties the list like Clear, but keeps the items for the next add: a
+  // list refilled again and again (the interpreter's argument lists)
+  // allocates nothing once warm. The values stay in the items until
+  // something is stored over them (add, Refill's caller) or ReleaseValues.
+  void Recycle() { FCount = 0; }
+  // Releases the values of every item kept, in the list or not (an idle
+  // list holds no text alive).
+  void ReleaseValues();
   void Delete(int index);  // nothing happens outside 0..Count-1
   // ---- refilling from one template ----
   // A list emptied by Recycle and filled again and again with items of the
@@ -66,7 +70,8 @@ class TCommandList {
   // write them each time: Stamp marks the items the list holds now as made
   // for `tag` under `version`, until anything else adds, deletes or
   // rebuilds items; Refill, on the list emptied, makes those items its own
-  // again (their values empty, for the caller to set) and is true, or
+  // again (their values as Recycle left them, for the caller to store
+  // over) and is true, or
   // does nothing and is false when the stamp is not that one of `count`
   // items.
   void Stamp(const void* tag, uint64_t version) {
