@@ -65,13 +65,11 @@ bench: deps
 	scripts/pgo-build $(BUILD_TRAIN) $(BUILD_BENCH) $(JOBS) -DLORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	@scripts/run-benchmarks $(BUILD_BENCH)
 
-# What is installed and packaged: a Release build without the tests.
-$(BUILD_DIST)/build.ninja:
-	cmake -S . -B $(BUILD_DIST) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLORVANE_WERROR=$(WERROR) \
-	  -DLORVANE_TESTS=OFF $(CMAKE_FLAGS)
-
-dist: deps $(BUILD_DIST)/build.ninja
-	cmake --build $(BUILD_DIST) -j $(JOBS)
+# What is installed and packaged: a profile-guided Release build without
+# the tests, as the benchmarks measure it.
+dist: deps
+	scripts/pgo-build $(BUILD_TRAIN) $(BUILD_DIST) $(JOBS) -DLORVANE_TESTS=OFF \
+	  -DLORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 install: dist
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIST) --prefix "$(PREFIX)"
