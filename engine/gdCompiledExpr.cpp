@@ -503,7 +503,7 @@ bool TExprCompiler::RunOwned(TgdInterpreter& in, TCompiledExpr& program, uint64_
   ++program.runs;
   run.ExprDepth = depth;
   if (ran) {
-    if (exprs.Outcomes.size() != outcomes) exprs.Outcomes.resize(outcomes);
+    exprs.DropOutcomesFrom(outcomes);
     in.FAfterTerm = program.afterTerm;
     return true;
   }
@@ -584,7 +584,7 @@ inline lv::Variant TExprCompiler::Run(TgdInterpreter& in, TgdExprCache::TSlot& s
   }
   ++program.runs;
   if (ran) {
-    if (exprs.Outcomes.size() != outcomes) exprs.Outcomes.resize(outcomes);
+    exprs.DropOutcomesFrom(outcomes);
     in.FAfterTerm = program.afterTerm;
     run.ExprDepth = depth;
     return value;

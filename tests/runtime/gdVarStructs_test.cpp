@@ -91,8 +91,8 @@ TEST(CommandList, IndexOfIsExactAndFindsTheFirst) {
   for (const auto& c : cases) EXPECT_EQ(list.indexOf(c.name), c.index) << c.name;
 }
 
-// Recycle empties the list as Clear does, values released, and the next
-// items added are as if added to a fresh list.
+// Recycle empties the list as Clear does, and the next items added are as
+// if added to a fresh list.
 TEST(CommandList, RecycleEmptiesAndRefillsLikeANewList) {
   TCommandList list;
   Variant text = S("shared");
@@ -119,6 +119,34 @@ TEST(CommandList, RecycleEmptiesAndRefillsLikeANewList) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"e"}));
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
+}
+
+// Refilled from its stamp, the list has the items it was stamped with,
+// values as the last use left them for the caller to store over; only
+// ReleaseValues lets go of them. Adding an item drops the stamp.
+TEST(CommandList, RefillKeepsTheValuesUntilReleaseValues) {
+  TCommandList list;
+  const int tag = 0;
+  list.add(0, "n", Variant(1));
+  list.add(0, "result", Variant());
+  list.Stamp(&tag, 7);
+  list.GetItem(1)->Value = S("long text");
+  list.Recycle();
+  EXPECT_FALSE(list.Refill(&tag, 8, 2));  // another version
+  EXPECT_FALSE(list.Refill(&tag, 7, 3));  // another count
+  ASSERT_TRUE(list.Refill(&tag, 7, 2));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"n", "result"}));
+  EXPECT_EQ(VarToDouble(list.GetItem(0)->Value), 1);
+  EXPECT_EQ(VarToText(list.GetItem(1)->Value), "long text");
+  EXPECT_FALSE(list.Refill(&tag, 7, 2));  // not emptied
+  list.Recycle();
+  list.ReleaseValues();
+  ASSERT_TRUE(list.Refill(&tag, 7, 2));
+  EXPECT_TRUE(list.GetItem(0)->Value.IsEmpty());
+  EXPECT_TRUE(list.GetItem(1)->Value.IsEmpty());
+  list.add(0, "auto", Variant());
+  list.Recycle();
+  EXPECT_FALSE(list.Refill(&tag, 7, 2));
 }
 
 // Names of every length compare byte for byte, whatever their bytes.
