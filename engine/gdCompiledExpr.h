@@ -159,8 +159,7 @@ class TgdExprCache {
   // A program that finished drops the records its calls left (one or two,
   // inline: vector::resize is a call for what is mostly nothing to do).
   void DropOutcomesFrom(size_t first) {
-    const TOutcome* keep = Outcomes.data() + first;
-    while (Outcomes.data() + Outcomes.size() != keep) Outcomes.pop_back();
+    while (Outcomes.size() > first) Outcomes.pop_back();
   }
   // The expression being read again after its program gave up: its calls
   // at call depth Depth take Outcomes[Next .. End) in order.
