@@ -379,17 +379,21 @@ bool TExprCompiler::RunProgram(TgdInterpreter& in, TCompiledExpr& program, uint6
     parser.RetakeSteps(call.before);
     in.FRun->ExprDepth = depth + call.depth;
     sp -= call.argc;
-    lv::Variant result;
-    try {
-      result = CallWithValues(in, *call.proc, call.kind, s + sp, call.argc);
-    } catch (...) {
-      exprs.Outcomes.push_back({lv::Variant(), parser.SaveSteps(), std::current_exception()});
-      return false;
+    {
+      // In a scope of its own: a jump to the next step's code leaves it
+      // without running destructors.
+      lv::Variant result;
+      try {
+        result = CallWithValues(in, *call.proc, call.kind, s + sp, call.argc);
+      } catch (...) {
+        exprs.Outcomes.push_back({lv::Variant(), parser.SaveSteps(), std::current_exception()});
+        return false;
+      }
+      last.Set(result);
+      s = exprs.Stack.data() + base;
+      for (int32_t i = 1; i < call.argc; ++i) s[sp + i].Clear();
+      s[sp++] = std::move(result);
     }
-    last.Set(result);
-    s = exprs.Stack.data() + base;
-    for (int32_t i = 1; i < call.argc; ++i) s[sp + i].Clear();
-    s[sp++] = std::move(result);
     // What the rest of the program found may mean something else now, or
     // be scanned no more.
     if (parser.Vocabulary().Current() != version || !ScansHold(parser, program))
