@@ -257,11 +257,15 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
   // parameter's argument is the reference to its global, as bound.
   const TCommandList& params = *proc.ParamStruct;
   const int count = params.GetCount();
-  // Item i's value: its argument, or past them the template's own.
-  const auto valueOf = [&](int i, const TCommandItem& param) {
-    if (i >= argc) return lv::VarStore(param.Value);
-    if (param.Code == 1) return std::move(args[i]);
-    return lv::VarStore(std::move(args[i]));
+  // Stores item i's value into `value`: its argument, or past them the
+  // template's own.
+  const auto storeValue = [&](int i, const TCommandItem& param, lv::Variant& value) {
+    if (i >= argc)
+      value = lv::VarStore(param.Value);
+    else if (param.Code == 1)
+      value = std::move(args[i]);
+    else
+      lv::VarStoreInto(value, std::move(args[i]));
   };
   const bool script = kind == idDefineFunc || kind == idDefineProc;
   if (script && count >= argc &&
@@ -270,16 +274,7 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
     // The items of the routine's last call with this list, each value
     // stored over (a function's result emptied).
     if (kind == idDefineFunc) list.ItemAt(count).Value.Clear();
-    for (int i = 0; i < count; ++i) {
-      lv::Variant& value = list.ItemAt(i).Value;
-      const TCommandItem& param = params.ItemAt(i);
-      if (i >= argc)
-        value = lv::VarStore(param.Value);
-      else if (param.Code == 1)
-        value = std::move(args[i]);
-      else
-        lv::VarStoreInto(value, std::move(args[i]));
-    }
+    for (int i = 0; i < count; ++i) storeValue(i, params.ItemAt(i), list.ItemAt(i).Value);
     return TRoutineCall::CallScriptRoutine(in, proc, kind, list, true);
   }
   if (count < argc) {
@@ -289,8 +284,10 @@ lv::Variant CallWithValues(TgdInterpreter& in, TProcObj& proc, int kind, lv::Var
                                   args[i - 1]);
   } else {
     for (int i = 0; i < count; ++i) {
-      const TCommandItem& param = *params.GetItem(i);
-      list.add(param.Code, param.Msg, valueOf(i, param));
+      const TCommandItem& param = params.ItemAt(i);
+      lv::Variant value;
+      storeValue(i, param, value);
+      list.add(param.Code, param.Msg, std::move(value));
     }
   }
   // A built-in here has its entry (the program was made so).
